@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// How code speaks to the operator. The application shows message boxes; a test records the texts.
+
+enum class NoticeIcon { Warning, Information, Question };
+
+struct Notice {
+    QString Text;
+    QString Caption;  ///< Empty for the program's own title.
+    NoticeIcon Icon = NoticeIcon::Warning;
+};
+
+class NoticeSink {
+public:
+    virtual ~NoticeSink() = default;
+
+    /// Must return at once and run no event loop: the caller may be in the middle of a video frame or of a
+    /// database transaction.
+    virtual void Show(const Notice& notice) = 0;
+
+    /// Waits for Yes or No. Timers keep running meanwhile.
+    virtual bool Ask(const Notice& question) = 0;
+};
+
+/// Installs the sink (not owned) and returns the one before it. Without a sink, notices go to standard
+/// error and questions are answered with No.
+NoticeSink* SetNoticeSink(NoticeSink* sink);
+
+/// Tells the operator something, without waiting for it to be read.
+void Notify(const QString& text, const QString& caption = {}, NoticeIcon icon = NoticeIcon::Warning);
+
+/// Asks a Yes/No question and waits for the answer. Only command handlers ask.
+bool Ask(const QString& text, const QString& caption, NoticeIcon icon = NoticeIcon::Question);

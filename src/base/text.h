@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text is QString in memory and code page 936 in stored INI texts. The limits of text fields count
+// code page bytes: one for an ASCII character, two for a Chinese one.
+
+/// The limit of group, zone, time-segment and event names, in code page bytes.
+constexpr int kNameBytes = 51;
+
+/// Encodes as code page 936. Characters that it lacks take GB18030's four-byte form, so none is lost.
+QByteArray ToCodePage(QStringView text);
+QString FromCodePage(QByteArrayView bytes);
+
+bool FitsBytes(QStringView text, int maxBytes);
+
+/// The longest beginning of the text that fits, cut between characters.
+QString CutToBytes(const QString& text, int maxBytes);
+
+/// "%.<decimals>f" with a decimal point in every locale.
+QString FormatFixed(double value, int decimals);
+
+/// The decimal integer at the start of the text, after blanks; 0 without one. Saturates at the limits of int.
+int LeadingInt(QStringView text);
