@@ -1,0 +1,121 @@
+#include "video/camera_capture.h"
+
+#include <atomic>
+#include <fcntl.h>
+#include <linux/videodev2.h>
+#include <mutex>
+#include <string>
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <vector>
+
+#include <opencv2/videoio.hpp>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kDeviceNodes = 64;
+/// How often a reader that gets no frames looks whether it should stop.
+constexpr std::chrono::nanoseconds kPollPeriod = 50ms;
+/// How long closing waits for the reader to let go of the device.
+constexpr auto kCloseWait = 300ms;
+
+struct CameraNode {
+    std::string Path;
+    QString Name;
+};
+
+/// The nodes that deliver pictures. Most webcams have a second one, for metadata.
+std::vector<CameraNode> FindCameras() {
+    std::vector<CameraNode> cameras;
+    for (int number = 0; number < kDeviceNodes; ++number) {
+        const std::string path = "/dev/video" + std::to_string(number);
+        const int descriptor = open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            continue;
+        v4l2_capability device{};
+        const bool answered = ioctl(descriptor, VIDIOC_QUERYCAP, &device) == 0;
+        close(descriptor);
+        const auto abilities = device.capabilities & V4L2_CAP_DEVICE_CAPS ? device.device_caps : device.capabilities;
+        if (answered && abilities & V4L2_CAP_VIDEO_CAPTURE) {
+            const auto* name = reinterpret_cast<const char*>(device.card);
+            cameras.push_back({path, QString::fromUtf8(name, qstrnlen(name, sizeof device.card))});
+        }
+    }
+    return cameras;
+}
+
+}  // namespace
+
+struct CCameraCapture::Stream {
+    /// Runs on the reader thread until it is told to stop or the camera fails.
+    void Read(cv::VideoCapture camera) {
+        std::vector<cv::VideoCapture> cameras{std::move(camera)};
+        std::vector<int> ready;
+        try {
+            while (!Ended) {
+                if (!cv::VideoCapture::waitAny(cameras, ready, kPollPeriod.count()))
+                    continue;
+                cv::Mat image;
+                // A garbled frame is passed over; if no good one follows, the camera counts as silent.
+                if (!cameras[0].retrieve(image) || image.type() != CV_8UC3)
+                    continue;
+                const std::lock_guard lock(CameraFrameLock);
+                Newest = image;
+                Arrival = Clock::now();
+            }
+        } catch (const cv::Exception&) {
+            Ended = true;
+        }
+        cameras[0].release();
+    }
+
+    std::atomic<bool> Ended = false;
+    std::mutex CameraFrameLock;  ///< Guards the two below.
+    cv::Mat Newest;
+    Clock::time_point Arrival = Clock::now();
+};
+
+QStringList CCameraCapture::ListCameraNames() {
+    QStringList names;
+    for (const CameraNode& camera : FindCameras())
+        names << camera.Name;
+    return names;
+}
+
+bool CCameraCapture::OpenCamera(int index, cv::Size size) {
+    Close();
+    const std::vector<CameraNode> cameras = FindCameras();
+    cv::VideoCapture camera;
+    if (index < 0 || index >= std::ssize(cameras) || !camera.open(cameras[index].Path, cv::CAP_V4L2))
+        return false;
+    // A camera that cannot do this size keeps the nearest one it has.
+    camera.set(cv::CAP_PROP_FRAME_WIDTH, size.width);
+    camera.set(cv::CAP_PROP_FRAME_HEIGHT, size.height);
+
+    Open = std::make_shared<Stream>();
+    std::packaged_task<void()> read([stream = Open, camera] { stream->Read(camera); });
+    ReaderDone = read.get_future();
+    Reader = std::thread(std::move(read));
+    return true;
+}
+
+std::optional<CameraFrame> CCameraCapture::QueryFrame() {
+    if (!Open || Open->Ended)
+        return std::nullopt;
+    const std::lock_guard lock(Open->CameraFrameLock);
+    return CameraFrame{Open->Newest, duration_cast<std::chrono::milliseconds>(Clock::now() - Open->Arrival)};
+}
+
+void CCameraCapture::Close() {
+    if (!Open)
+        return;
+    Open->Ended = true;
+    if (ReaderDone.wait_for(kCloseWait) == std::future_status::ready)
+        Reader.join();
+    else
+        Reader.detach();
+    Open.reset();
+}

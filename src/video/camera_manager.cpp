@@ -1,0 +1,61 @@
+#include "video/camera_manager.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include "video/camera_capture.h"
+
+namespace {
+
+constexpr std::chrono::seconds kLongestSilence{2};
+
+}  // namespace
+
+CCameraManager::CCameraManager(int width, int height, std::unique_ptr<CameraDevice> device)
+    : Size(width, height), Device(device ? std::move(device) : std::make_unique<CCameraCapture>()) {}
+
+bool CCameraManager::Open(int index) {
+    if (index < 0 || index >= Device->ListCameraNames().size())
+        return false;
+    const bool wasOpened = Refresh();
+    if (index == CurrentIndex && wasOpened)
+        return false;
+    if (index != CurrentIndex) {
+        Shutdown();
+        if (!Device->OpenCamera(index, Size))
+            return false;
+        CurrentIndex = index;
+    }
+    Opened = true;
+    return true;
+}
+
+void CCameraManager::Shutdown() {
+    Device->Close();
+    Newest.release();
+    CurrentIndex = -1;
+    Opened = false;
+}
+
+bool CCameraManager::GrabFrame(cv::Mat& frame) {
+    if (!Refresh() || Newest.empty())
+        return false;
+    cv::resize(Newest, frame, Size, 0, 0, cv::INTER_AREA);
+    return true;
+}
+
+bool CCameraManager::CopyFrame(cv::Mat& frame) {
+    if (!GrabFrame(frame) && Opened)
+        frame = cv::Mat::zeros(Size, CV_8UC3);
+    return Opened;
+}
+
+bool CCameraManager::Refresh() {
+    if (CurrentIndex < 0)
+        return false;
+    const std::optional<CameraFrame> frame = Device->QueryFrame();
+    if (frame && frame->Age < kLongestSilence)
+        Newest = frame->Image;
+    else
+        Shutdown();
+    return Opened;
+}

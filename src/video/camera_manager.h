@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+
+#include "video/camera_device.h"
+
+/// The program's one camera source. It hands out frames of a fixed size, and never waits for the device.
+///
+/// A camera that fails, or is silent for two seconds, is closed, so that its last frame is not tracked as a
+/// motionless animal. It can then be opened again.
+class CCameraManager {
+public:
+    /// Works on the machine's cameras unless it is given another device.
+    CCameraManager(int width, int height, std::unique_ptr<CameraDevice> device = nullptr);
+
+    cv::Size GetFrameSize() const { return Size; }
+    QStringList ListCameraNames() { return Device->ListCameraNames(); }
+
+    /// False when there is no such camera, it does not start, or it is the one that is open already.
+    bool Open(int index);
+    /// Whether a camera is open and still works.
+    bool IsOpened() { return Refresh(); }
+    /// Hands out no more frames, but keeps the device running so that opening it again is quick.
+    void MarkClosed() { Opened = false; }
+    /// Closes the camera and lets go of the device.
+    void Shutdown();
+
+    /// Copies the newest frame (BGR) into `frame`, which is the caller's to draw on. False while closed, and before
+    /// the camera's first frame.
+    bool GrabFrame(cv::Mat& frame);
+    /// The same, but false only while closed: before the camera's first frame the picture is black.
+    bool CopyFrame(cv::Mat& frame);
+
+private:
+    /// Takes over the device's newest frame, or closes a camera that no longer works. Returns `Opened`.
+    bool Refresh();
+
+    cv::Size Size;
+    std::unique_ptr<CameraDevice> Device;
+    cv::Mat Newest;  ///< As the device delivered it.
+    int CurrentIndex = -1;
+    bool Opened = false;
+};
