@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include <QHash>
+
+#include "results/xls/biff_record.h"
+#include "results/xls/biff_text.h"
+
+/// The shared string table (SST): every distinct text of the workbook once, in the order of first use.
+class CBiffSharedStrings : public CBiffRecord {
+public:
+    CBiffSharedStrings() : CBiffRecord(0x00FC) {}
+
+    /// Counts one more cell with this text, and returns the text's index.
+    quint32 Add(const BiffLongString& text);
+
+private:
+    void WriteData(BiffData& out) const override;
+
+    quint32 TextCellCount = 0;
+    std::vector<BiffLongString> Strings;
+    QHash<BiffText, quint32> Indexes;
+};
