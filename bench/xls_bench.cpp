@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -28,6 +30,12 @@ void Xls(benchmark::State& state) {
     const QTemporaryDir folder;
     const QString path = folder.filePath("results.xls");
     for (auto _ : state) {
+        // A real export runs once, on fresh pages. Without this a small one would reuse those of the run before,
+        // or not, depending on which benchmarks came earlier.
+        state.PauseTiming();
+        malloc_trim(0);
+        state.ResumeTiming();
+
         CXlsWorkbook workbook;
         workbook.Reset(1);
         XlsSheetTable* table = workbook.GetSheetTable(0);

@@ -21,6 +21,7 @@ public:
     /// Adds zero bytes until the size is a multiple of `unit`.
     void PadTo(qsizetype unit) { PutZeros((unit - Size() % unit) % unit); }
 
+    void Truncate(qsizetype size) { Buffer.resize(size); }
     void Reserve(qsizetype size) { Buffer.reserve(size); }
     qsizetype Size() const { return std::ssize(Buffer); }
 

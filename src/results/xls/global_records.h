@@ -84,7 +84,7 @@ struct CBiffStyle : CBiffRecord {
 
     CBiffStyle() : CBiffRecord(0x0293) {}
     void WriteData(BiffData& out) const override {
-        if (Name.Length() == 0) {
+        if (Name.IsEmpty()) {
             out.Put(quint16(XfIndex | kBuiltIn), BuiltInId, OutlineLevel);
         } else {
             out.Put(XfIndex);

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <vector>
-
-#include <QHash>
-
 #include "results/xls/biff_record.h"
-#include "results/xls/biff_text.h"
+#include "results/xls/text_pool.h"
 
 /// The shared string table (SST): every distinct text of the workbook once, in the order of first use.
 class CBiffSharedStrings : public CBiffRecord {
@@ -19,6 +15,5 @@ private:
     void WriteData(BiffData& out) const override;
 
     quint32 TextCellCount = 0;
-    std::vector<BiffLongString> Strings;
-    QHash<BiffText, quint32> Indexes;
+    TextPool Strings;
 };

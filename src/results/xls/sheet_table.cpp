@@ -6,19 +6,15 @@ namespace {
 
 constexpr qsizetype kLongestText = 32767;
 
-template <class String>
-BiffLongString CellText(const String& text) {
-    return BiffLongString(text.left(BiffText(text).CutBefore(kLongestText)));
-}
-
 }  // namespace
 
 void XlsCell::SetText(const QByteArray& text) {
-    Text = CellText(text);
+    Text = BiffLongString(text.left(kLongestText));
 }
 
 void XlsCell::SetWideText(const QString& text) {
-    Text = CellText(text);
+    const bool cutsPair = text.size() > kLongestText && text[kLongestText - 1].isHighSurrogate();
+    Text = BiffLongString(text.left(cutsPair ? kLongestText - 1 : kLongestText));
 }
 
 XlsCell* XlsSheetTable::CellAt(int row, int column) {

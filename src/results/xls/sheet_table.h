@@ -12,7 +12,7 @@ public:
     void SetText(const QByteArray& text);
     void SetWideText(const QString& text);
 
-    bool IsEmpty() const { return Text.Length() == 0; }
+    bool IsEmpty() const { return Text.IsEmpty(); }
     const BiffLongString& GetText() const { return Text; }
 
 private:

@@ -52,13 +52,15 @@ XlsSheetTable* CXlsWorkbook::GetSheetTable(int index) {
 }
 
 bool CXlsWorkbook::SaveToFile(const QString& path) const {
-    const QString stream = "Workbook";
+    const QString name = "Workbook";
+    const ByteWriter stream = WriteWorkbookStream();
+    const QByteArray bytes = QByteArray::fromRawData(stream.Bytes().data(), stream.Size());
     CStorageFile file;
-    return !Sheets.empty() && file.Create(path) && file.MakeFile(stream) == StorageResult::Success &&
-           file.WriteFile(stream, WriteWorkbookStream()) == StorageResult::Success && file.Close();
+    return !Sheets.empty() && file.Create(path) && file.MakeFile(name) == StorageResult::Success &&
+           file.WriteFile(name, bytes) == StorageResult::Success && file.Close();
 }
 
-QByteArray CXlsWorkbook::WriteWorkbookStream() const {
+ByteWriter CXlsWorkbook::WriteWorkbookStream() const {
     CBiffWorkbookGlobals globals;
     globals.Fonts.resize(kFontCount);
     globals.Formats.resize(kFormatCount);
@@ -76,5 +78,5 @@ QByteArray CXlsWorkbook::WriteWorkbookStream() const {
     globals.Write(out);
     for (const CBiffWorksheet& worksheet : worksheets)
         worksheet.Write(out);
-    return out.Bytes().toByteArray();
+    return out;
 }

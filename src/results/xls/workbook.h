@@ -42,7 +42,7 @@ private:
         std::unique_ptr<XlsSheetTable> Table;
     };
 
-    QByteArray WriteWorkbookStream() const;
+    ByteWriter WriteWorkbookStream() const;
 
     std::vector<Sheet> Sheets;
 };

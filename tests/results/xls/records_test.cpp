@@ -78,6 +78,14 @@ TEST(SharedStrings, StoresATextOnceForEachForm) {
     EXPECT_EQ(Pieces(strings), std::vector{QByteArray::fromHex("04000000 02000000 0200 00 6162 0200 01 6100 6200")});
 }
 
+TEST(SharedStrings, FindsEveryTextAgainAmongMany) {
+    // So many that some of them have the same 32-bit hash.
+    constexpr quint32 kCount = 400'000;
+    CBiffSharedStrings strings;
+    for (quint32 i = 0; i < 2 * kCount; ++i)
+        ASSERT_EQ(strings.Add(BiffLongString(QString::number(i % kCount))), i % kCount);
+}
+
 TEST(SharedStrings, SplitsAStringOnlyBetweenCharactersAndWithRoomToSpare) {
     const BiffLongString narrow(QByteArray("0123456789"));
     const BiffLongString wide(QString("012345"));
