@@ -1,0 +1,81 @@
+#include "model/analysis/track_analysis.h"
+
+bool CTrackAnalysis::Setup(const CPlatform& platform, const QString& channelName) {
+    const ChannelHandle channel = platform.FindChannel(channelName);
+    if (!channel)
+        return false;
+    CTrackPass::operator=(CTrackPass(platform, *channel));
+    return true;
+}
+
+void CTrackAnalysis::StartLive(const CPlatform& platform, CTrackRecord& record, StartMode mode, float armTime) {
+    if (!Setup(platform, record.GetChannelName()))
+        return;
+    record.ClearPoints();
+    record.ClearEvents();
+    FrameRate = record.FrameRate;
+    AutomaticStart = mode == StartMode::Automatic;
+    ArmTime = armTime;
+    Started = false;
+    Elapsed = 0;
+    Trigger.Init(platform, record.GetChannelName());
+}
+
+bool CTrackAnalysis::IsStartDelayOver(const CPlatform& platform, float time) const {
+    return time - ArmTime > static_cast<float>(platform.StartDelay);
+}
+
+bool CTrackAnalysis::CheckStart(const CPlatform& platform, float time) {
+    if (!AutomaticStart && IsStartDelayOver(platform, time))
+        Started = true;
+    return Started;
+}
+
+DelayCheck CTrackAnalysis::CheckDelays(const CPlatform& platform, const CTrackRecord& record, float time) {
+    if (Started)
+        return time - record.StartTime > static_cast<float>(platform.EndDelay) ? DelayCheck::TimeOver
+                                                                               : DelayCheck::Nothing;
+    Started = IsStartDelayOver(platform, time);
+    return Started ? DelayCheck::Started : DelayCheck::Nothing;
+}
+
+bool CTrackAnalysis::UpdateLive(const CPlatform& platform, const CTrackRecord& record) {
+    Messages.clear();
+    const auto points = record.Points.GetAll();
+    if (points.size() < 2) {
+        AnalysePoints(points, 0);
+        return false;
+    }
+
+    const TrackPoint& previous = points[points.size() - 2];
+    const TrackPoint& point = points.back();
+    StepMotion(previous, point, points.size(), &Messages);
+    Elapsed = point.Time;
+    if (platform.Trigger && Trigger.Update(point)) {
+        Messages.push_back({EventKind::Exploration, "有效进入事件关联区域", point.Time, Trigger.Accumulated});
+        return true;
+    }
+    if (Elapsed >= static_cast<float>(platform.EndDelay))
+        return true;
+    StepZones(previous, point, &Messages);
+    return false;
+}
+
+void CTrackAnalysis::Finish(CTrackRecord& record) {
+    Messages.clear();
+    record.ComputeDuration();
+    FinishSums();
+    FillMissing(record.TrackDuration);
+    if (Trigger.ValidLatency == kNotYet)
+        Trigger.ValidLatency = record.TrackDuration;
+}
+
+void CTrackAnalysis::Recompute(const CPlatform& platform, CTrackRecord& record) {
+    if (!Setup(platform, record.GetChannelName()))
+        return;
+    FrameRate = record.FrameRate;
+    if (!record.IsEmpty()) {
+        AnalyseTrack(record.Points);
+        Finish(record);
+    }
+}

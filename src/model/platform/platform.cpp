@@ -1,0 +1,118 @@
+#include "model/platform/platform.h"
+
+#include <algorithm>
+#include <set>
+
+#include "base/notice.h"
+#include "base/text.h"
+
+namespace {
+
+template <class Items>
+auto FindNamed(Items& items, const QString& name) {
+    return std::ranges::find(items, name, &Items::value_type::Name);
+}
+
+template <class Items>
+void RemoveNamed(Items& items, const QString& name) {
+    if (const auto item = FindNamed(items, name); item != items.end())
+        items.erase(item);
+}
+
+bool Refuse(const QString& text) {
+    Notify(text);
+    return false;
+}
+
+}  // namespace
+
+bool CPlatform::HasField(const QString& name) const {
+    return FindNamed(Fields, name) != Fields.end();
+}
+
+void CPlatform::RemoveField(const QString& name) {
+    RemoveNamed(Fields, name);
+}
+
+ChannelHandle CPlatform::GetChannelAt(int index) const {
+    return index >= 0 && index < GetChannelCount() ? Channels[index] : nullptr;
+}
+
+int CPlatform::FindChannelIndex(const QString& name) const {
+    const auto channel = std::ranges::find(Channels, name, &CPlatformChannel::ChannelName);
+    return channel == Channels.end() ? -1 : static_cast<int>(channel - Channels.begin());
+}
+
+QString CPlatform::GetChannelNameById(int id) const {
+    const auto channel = std::ranges::find(Channels.rbegin(), Channels.rend(), id, &CPlatformChannel::ChannelID);
+    return channel == Channels.rend() ? QString() : (*channel)->ChannelName;
+}
+
+int CPlatform::GetChannelId(const QString& name) const {
+    if (const ChannelHandle channel = FindChannel(name); channel && channel->ChannelID != -1)
+        return channel->ChannelID;
+    return Channels.empty() ? -1 : Channels.back()->ChannelID;
+}
+
+bool CPlatform::RemoveChannel(const QString& name) {
+    const ChannelHandle channel = FindChannel(name);
+    if (!channel)
+        return false;
+    channel->ClearZones();
+    std::erase(Channels, channel);
+    return true;
+}
+
+bool CPlatform::FindTimeSegment(const QString& name) const {
+    return FindNamed(TimeSegments, CutToBytes(name, kNameBytes)) != TimeSegments.end();
+}
+
+void CPlatform::AddTimeSegment(const QString& name, int start, int end) {
+    TimeSegments.push_back({CutToBytes(name, kNameBytes), start, end});
+}
+
+void CPlatform::RemoveTimeSegment(const QString& name) {
+    RemoveNamed(TimeSegments, CutToBytes(name, kNameBytes));
+}
+
+std::vector<char> CPlatform::GetManualEventKeys() const {
+    std::vector<char> keys;
+    for (const ChannelHandle& channel : Channels)
+        std::ranges::copy(channel->EventKeys.EnabledKeys(), std::back_inserter(keys));
+    return keys;
+}
+
+QStringList CPlatform::GetManualEventNames() const {
+    QStringList names;
+    for (const ChannelHandle& channel : Channels)
+        names << channel->EventKeys.EnabledNames();
+    names.removeDuplicates();
+    return names;
+}
+
+QStringList CPlatform::GetZoneNames() const {
+    QStringList names;
+    if (!Channels.empty())
+        for (const ZoneHandle& zone : Channels.front()->GetTrackingZones())
+            names << zone->GetName();
+    return names;
+}
+
+ZoneList CPlatform::GetInterestZones() const {
+    return Channels.empty() ? ZoneList() : Channels.front()->GetInterestZones();
+}
+
+bool CPlatform::Validate() const {
+    if (Channels.empty())
+        return Refuse("请添加视频通道");
+    for (const ChannelHandle& channel : Channels)
+        if (!channel->GetOutlineZone())
+            return Refuse(QString("%1:未设置平台轮廓图").arg(channel->ChannelName));
+    for (const ChannelHandle& channel : Channels)
+        if (channel->GetZoneSummary() != Channels.front()->GetZoneSummary())
+            return Refuse("请检测各通道下区域名称是否一致?");
+    const std::vector<char> keys = GetManualEventKeys();
+    if (std::set(keys.begin(), keys.end()).size() != keys.size())
+        return Refuse("请检测各通道下手动记录事件快捷键是否重复?");
+    return true;
+}
