@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+#include <QVBoxLayout>
+
+#include "controls/look/shared_bitmaps.h"
+
+/// The base of the modal input dialogs: a content area above the buttons "okButton" and "cancelButton".
+/// It opens with the focus in the first field of the content.
+class CInputDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    /// Shows the dialog and waits. True when it was closed with OK.
+    bool DoModal() { return exec() == Accepted; }
+
+    void accept() override;
+    void setVisible(bool visible) override;
+
+protected:
+    CInputDialog(const QString& caption, Picture icon, QWidget* parent);
+
+    QVBoxLayout* Content() const { return ContentLayout; }
+
+    /// Runs on OK. To keep the dialog open, tell the operator why and return false.
+    virtual bool CheckInput() { return true; }
+
+private:
+    QVBoxLayout* ContentLayout;
+    QPushButton* OkButton;
+    QPushButton* CancelButton;
+};

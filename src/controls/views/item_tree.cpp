@@ -1,0 +1,42 @@
+#include "controls/views/item_tree.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+
+CItemTree::CItemTree(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setIconSize({16, 16});
+    // Long names scroll sideways instead of being cut: trials differ only in their last characters.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+}
+
+int CItemTree::GetItemLevel(const QTreeWidgetItem* item) {
+    int level = 0;
+    while ((item = item->parent()))
+        ++level;
+    return level;
+}
+
+QTreeWidgetItem* CItemTree::FindChildByText(const QTreeWidgetItem* item, const QString& text) {
+    for (int index = 0; index < item->childCount(); ++index)
+        if (item->child(index)->text(0) == text)
+            return item->child(index);
+    return nullptr;
+}
+
+void CItemTree::Append(QTreeWidgetItem* item, QTreeWidgetItem* parent) {
+    (parent ? parent : invisibleRootItem())->addChild(item);
+}
+
+void CItemTree::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::RightButton)
+        QTreeWidget::mousePressEvent(event);
+}
+
+void CItemTree::contextMenuEvent(QContextMenuEvent* event) {
+    const bool byKey = event->reason() == QContextMenuEvent::Keyboard;
+    if (QTreeWidgetItem* item = byKey ? currentItem() : itemAt(event->pos()))
+        emit ItemRightClicked(item, viewport()->mapToGlobal(byKey ? visualItemRect(item).center() : event->pos()));
+}
