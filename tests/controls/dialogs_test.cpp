@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -78,6 +79,22 @@ TEST(ModalDriver, FollowsAMenuIntoAChineseFileDialog) {
              ChooseFile(folder.filePath("结果.xls"))(dialog);
          }});
     EXPECT_EQ(chosen, folder.filePath("结果.xls"));
+}
+
+TEST(WidgetDriver, ChoosesAListEntryAsTheOperatorDoes) {
+    NameDialog dialog;
+    auto* box = new QComboBox(&dialog);
+    box->setObjectName("sourceCombo");
+    box->addItems({"打开摄像机", "打开视频文件"});
+    QList<int> activated;
+    QObject::connect(box, &QComboBox::activated, [&](int index) { activated << index; });
+    dialog.Name->setText("旷场");
+    ShowWindow(dialog);
+
+    ChooseEntry(dialog, "sourceCombo", "打开视频文件");
+    ChooseEntry(dialog, "sourceCombo", "打开视频文件");
+    EXPECT_EQ(activated, (QList<int>{1, 1}));
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST(ModalDriver, FailsInsteadOfHanging) {

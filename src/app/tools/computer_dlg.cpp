@@ -1,13 +1,12 @@
 #include "app/tools/computer_dlg.h"
 
-#include <QGridLayout>
 #include <QLineEdit>
 #include <QPainter>
 
 #include "app/tools/expression_evaluator.h"
+#include "app/tools/tool_frame.h"
 #include "base/text.h"
 #include "controls/buttons/round_button.h"
-#include "controls/color_group_box.h"
 #include "controls/look/shared_bitmaps.h"
 
 namespace {
@@ -90,13 +89,7 @@ CComputerDlg::CComputerDlg() : Expression(new QLineEdit) {
     setWindowTitle("             计算器");
     setWindowIcon(SharedBitmaps(Picture::Calculator));
 
-    CColorGroupBox* frame = MakeHeavyFrame("frame");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(frame);
-    auto* grid = new QGridLayout(frame);
-    grid->setSpacing(4);
+    QGridLayout* grid = FrameTool(*this, 4);
 
     Expression->setObjectName("expressionEdit");
     Expression->setAlignment(Qt::AlignCenter);

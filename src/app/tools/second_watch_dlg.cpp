@@ -2,11 +2,10 @@
 
 #include <utility>
 
-#include <QGridLayout>
 #include <QLabel>
 
+#include "app/tools/tool_frame.h"
 #include "controls/buttons/shade_button.h"
-#include "controls/color_group_box.h"
 #include "controls/look/shared_bitmaps.h"
 
 using namespace std::chrono_literals;
@@ -46,13 +45,7 @@ CSecondWatchDlg::CSecondWatchDlg(std::function<Clock::time_point()> now)
     setWindowTitle("                 秒表");
     setWindowIcon(SharedBitmaps(Picture::Stopwatch));
 
-    CColorGroupBox* frame = MakeHeavyFrame("frame");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    layout->addWidget(frame);
-    auto* grid = new QGridLayout(frame);
-    grid->setSpacing(10);
+    QGridLayout* grid = FrameTool(*this, 10);
     grid->addWidget(Face, 0, 0, 1, 2);
     grid->addWidget(StartStopKey, 1, 0, Qt::AlignCenter);
     grid->addWidget(ClearKey, 1, 1, Qt::AlignCenter);
