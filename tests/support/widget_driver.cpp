@@ -76,6 +76,16 @@ void Click(const QWidget& root, const QString& name) {
     Click(Find(root, name));
 }
 
+void Drag(QWidget& control, const std::vector<QPoint>& path) {
+    RequireVisible(control);
+    QTest::mousePress(&control, Qt::LeftButton, {}, path.front());
+    for (const QPoint point : path) {
+        QMouseEvent move(QEvent::MouseMove, point, control.mapToGlobal(point), Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&control, &move);
+    }
+    QTest::mouseRelease(&control, Qt::LeftButton, {}, path.back());
+}
+
 void Type(QWidget& field, const QString& text) {
     RequireVisible(field);
     for (const char32_t character : text.toUcs4()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <vector>
 
 #include <QTableView>
 #include <QTreeWidget>
@@ -28,6 +29,9 @@ Control& Find(const QWidget& root, const QString& name) {
 /// The control must be visible. A disabled one ignores the click.
 void Click(QWidget& control);
 void Click(const QWidget& root, const QString& name);
+
+/// Presses the left button at the first point, moves through the others and releases it at the last.
+void Drag(QWidget& control, const std::vector<QPoint>& path);
 
 /// Types any text, Chinese too, key by key at the caret.
 void Type(QWidget& field, const QString& text);

@@ -1,5 +1,7 @@
 #include "controls/dialogs/input_dialog.h"
 
+#include "base/notice.h"
+#include "base/text.h"
 #include "controls/buttons/shade_button.h"
 
 namespace {
@@ -9,6 +11,13 @@ constexpr int kMargin = 14;
 constexpr int kLeastContentWidth = 260;
 
 }  // namespace
+
+bool CheckNameLength(const QString& name, int maxBytes, const QString& caption) {
+    if (FitsBytes(name, maxBytes))
+        return true;
+    Notify(QString("名称过长:最多%1个英文字符或%2个汉字").arg(maxBytes).arg(maxBytes / 2), caption);
+    return false;
+}
 
 CInputDialog::CInputDialog(const QString& caption, Picture icon, QWidget* parent)
     : QDialog(parent),

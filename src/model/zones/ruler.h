@@ -57,6 +57,7 @@ public:
     void RemoveByName(const QString& name);
     void Clear() { Rulers.clear(); }
 
+    const std::vector<RulerHandle>& GetAll() const { return Rulers; }
     bool IsEmpty() const { return Rulers.empty(); }
     bool Contains(const QString& name) const { return Find(name) != nullptr; }
     RulerHandle Find(const QString& name) const;

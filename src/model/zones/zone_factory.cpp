@@ -42,12 +42,7 @@ ZoneHandle CloneShapeScaled(const CZoneShape& zone, float sx, float sy) {
 
     copy->SetName(zone.GetName());
     copy->Attribute = zone.Attribute;
-    if (zone.Attribute == ZoneAttribute::Outline && zone.IsSplit()) {
-        QStringList names;
-        for (int row = 0; row < zone.GetGridRows(); ++row)
-            for (int col = 0; col < zone.GetGridCols(); ++col)
-                names << zone.GetCellName(row, col);
-        copy->SetGrid(zone.GetGridRows(), zone.GetGridCols(), names);
-    }
+    if (zone.Attribute == ZoneAttribute::Outline)
+        copy->SetGrid(zone.GetGridRows(), zone.GetGridCols(), zone.GetCellNames());
     return copy;
 }

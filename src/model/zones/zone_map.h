@@ -13,6 +13,7 @@ public:
     void RemoveChannel(const QString& channel) { Zones.erase(channel); }
     void Clear() { Zones.clear(); }
 
+    const std::map<QString, ZoneList>& GetAll() const { return Zones; }
     bool IsEmpty() const { return Zones.empty(); }
     bool Contains(const QString& channel, const QString& name) const { return FindByName(channel, name) != nullptr; }
     ZoneHandle FindByName(const QString& channel, const QString& name) const;

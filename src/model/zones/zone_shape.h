@@ -35,6 +35,7 @@ public:
     bool SetGrid(int rows, int cols, const QStringList& names);
     int GetGridRows() const { return GridRows; }
     int GetGridCols() const { return GridCols; }
+    const QStringList& GetCellNames() const { return CellNames; }
     QString GetCellName(int row, int col) const { return CellNames.value(row * GridCols + col); }
     bool IsSplit() const { return GridRows > 1 || GridCols > 1; }
 
