@@ -1,33 +1,211 @@
 #include "detection/animal_tracker.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-std::optional<BQ_MouseTarget> AnimalTracker::Update(const cv::Mat& pixels, const Arena& arena, cv::Size minSize,
-                                                    cv::Size maxSize) {
-    cv::Mat bodies, labels, stats, centres;
-    cv::morphologyEx(pixels, bodies, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));
-    const int count = cv::connectedComponentsWithStats(bodies, labels, stats, centres);
-    std::optional<BQ_MouseTarget> best;
-    int bestLabel = 0;
-    for (int i = 1; i < count; ++i) {
-        const int* stat = stats.ptr<int>(i);
-        const cv::Rect box(stat[0], stat[1], stat[2], stat[3]);
-        if (box.width < minSize.width || box.width > maxSize.width || box.height < minSize.height ||
-            box.height > maxSize.height || (best && stat[4] <= best->Area))
+#include "detection/geometry.h"
+
+namespace {
+
+/// Only the largest blobs of a frame are looked at, and none below this many pixels.
+constexpr std::size_t kMostCandidates = 8;
+constexpr int kLeastArea = 12;
+/// Length over thickness; what is more slender is a tail or the foot of a wall.
+constexpr double kMostSlender = 7;
+
+/// With more of its edge on the outline, a body is probably a piece of the wall.
+constexpr double kWallRimShare = 0.33;
+/// With more of it in interest zones, a body without a tail is probably the object that stands there.
+constexpr double kObjectShare = 0.6;
+constexpr double kPlainTail = 0.4;
+
+/// Shares of the animal's usual area: what must be left to follow it, and to know it again somewhere else.
+constexpr double kLeastToFollow = 0.15;
+constexpr double kLeastToRecognise = 0.35;
+/// How far a body gets from one frame to the next, in body lengths.
+constexpr double kReach = 1.2;
+/// After this many frames out of sight, an animal may turn up anywhere and face any way.
+constexpr int kLongestGap = 5;
+/// The weight of one frame in the running means.
+constexpr double kLearningRate = 0.03;
+
+/// The centre stays where it is until it has moved by this share of the body's length, or by the pixels below.
+constexpr double kTrembleShare = 0.01;
+constexpr double kLeastTremble = 0.7;
+
+bool Fits(cv::Size size, const SizeLimits& limits) {
+    return size.width >= limits.Min.width && size.width <= limits.Max.width && size.height >= limits.Min.height &&
+           size.height <= limits.Max.height;
+}
+
+}  // namespace
+
+AnimalTracker::Trail::Trail(const Candidate& first)
+    : Last(first.Shape),
+      Origin(Last.Centre),
+      Area(Last.Area),
+      Length(Last.Length),
+      Tail(first.Tail),
+      Merit(first.Merit),
+      Centre(Last.Centre) {}
+
+void AnimalTracker::Trail::Extend(const Candidate& next) {
+    Step = next.Shape.Centre - Last.Centre;
+    Last = next.Shape;
+    Missed = 0;
+    Area = std::lerp(Area, Last.Area, kLearningRate);
+    Length = std::lerp(Length, Last.Length, kLearningRate);
+    Tail = std::lerp(Tail, next.Tail, kLearningRate);
+    Merit = std::lerp(Merit, next.Merit, kLearningRate);
+    Travel = std::max(Travel, cv::norm(Last.Centre - Origin) / std::max(Length, Last.Length));
+    if (cv::norm(Last.Centre - Centre) > std::max(kLeastTremble, kTrembleShare * Length))
+        Centre = Last.Centre;
+}
+
+const AnimalTracker::Candidate* AnimalTracker::Trail::Successor(const std::vector<Candidate>& candidates,
+                                                                const Candidate* taken) const {
+    const Candidate* best = nullptr;
+    double least = std::numeric_limits<double>::max();
+    for (const Candidate& candidate : candidates) {
+        const Body& body = candidate.Shape;
+        const double distance = cv::norm(body.Centre - Last.Centre) / std::max(Length, Last.Length);
+        const bool overlaps = Missed == 0 && !(body.Box & Last.Box).empty();
+        if (&candidate == taken || Missed > kLongestGap || distance > kReach ||
+            body.Area < (overlaps ? kLeastToFollow : kLeastToRecognise) * Area)
             continue;
-        const cv::Point centre = cv::Point2d(centres.at<double>(i, 0), centres.at<double>(i, 1));
-        best = BQ_MouseTarget{.Box = box, .Body = arena.NearestInside(centre), .Area = stat[4]};
-        bestLabel = i;
+        const double cost = distance + std::abs(std::log(body.Area / Area));
+        if (cost < least) {
+            least = cost;
+            best = &candidate;
+        }
     }
-    if (!best)
-        return best;
-    const cv::Moments moments = cv::moments(labels(best->Box) == bestLabel, true);
-    const double angle = std::atan2(2 * moments.mu11, moments.mu20 - moments.mu02) / 2;
-    const cv::Point2d axis(std::cos(angle), std::sin(angle));
-    Direction = axis.dot(Direction) < 0 ? -axis : axis;
-    const cv::Point half = Direction * (std::max(best->Box.width, best->Box.height) / 2);
-    best->Head = best->Body + half;
-    best->Third = best->Body - half;
     return best;
+}
+
+std::optional<BQ_MouseTarget> AnimalTracker::Update(const Arena& arena, const SizeLimits& limits) {
+    Still.Subtract(arena, Fresh);
+    if (Animal && Animal->Missed == 0)
+        RestoreCoveredScenery(arena);
+    const std::vector<Candidate> candidates = FindCandidates(arena, limits);
+    const Candidate* chosen = Choose(candidates);
+    // The place where the animal was last seen is spared too: it may only be outside the size limits.
+    Still.Learn(arena, Animal ? Grown(Animal->Last.Box, cvCeil(Animal->Last.Radius / 2)) : cv::Rect());
+    if (!chosen)
+        return std::nullopt;
+
+    const int head = Animal->Facing.Update(chosen->Pose, Animal->Step / Animal->Length);
+    return BQ_MouseTarget{.Box = chosen->Shape.Box,
+                          .Body = arena.NearestInside(Animal->Centre),
+                          .Head = chosen->Pose.Ends[head].Snout,
+                          .Third = chosen->Pose.Ends[1 - head].TailBase,
+                          .Area = chosen->Shape.Area};
+}
+
+void AnimalTracker::ExchangeHeadAndTail() {
+    if (Animal)
+        Animal->Facing.Exchange();
+}
+
+/// Where the animal stands on scenery of its own shade, nothing shows its edge. There it is taken to fill an ellipse
+/// of its usual size, which the visible rest of it draws along.
+void AnimalTracker::RestoreCoveredScenery(const Arena& arena) {
+    const cv::Rect window = Grown(Animal->Last.Box, cvCeil(Animal->Length / 2)) & Whole(Fresh);
+    const int visible = cv::countNonZero(Fresh(window));
+    if (visible == cv::countNonZero(arena.Matching(window)))
+        return;
+    // An animal can vanish into an object that it climbs on, but not into a dark corner.
+    if (visible < kLeastToFollow * Animal->Area && Animal->Last.InterestShare < kObjectShare)
+        return;
+
+    cv::Mat covered;
+    const int gap = 2 * cvCeil(Animal->Last.Radius / 4) + 1;
+    cv::morphologyEx(Fresh(window).clone(), covered, cv::MORPH_CLOSE, cv::Mat::ones(gap, gap, CV_8UC1));
+    const cv::Point2d facing = Animal->Facing.Direction();
+    const cv::Size2d size(Animal->Length, 4 * Animal->Area / (std::numbers::pi * Animal->Length));
+    const cv::Point2d centre = Animal->Last.Centre + Animal->Step / 2 - cv::Point2d(window.tl());
+    for (int y = 0; y < covered.rows; ++y) {
+        for (int x = 0; x < covered.cols; ++x) {
+            const cv::Point2d offset = cv::Point2d(x, y) - centre;
+            const cv::Point2d scaled(2 * facing.dot(offset) / size.width, 2 * facing.cross(offset) / size.height);
+            if (scaled.dot(scaled) <= 1)
+                covered.at<uchar>(y, x) = 255;
+        }
+    }
+    Fresh(window) |= covered & arena.Matching(window);
+}
+
+std::vector<AnimalTracker::Candidate> AnimalTracker::FindCandidates(const Arena& arena,
+                                                                    const SizeLimits& limits) const {
+    std::vector<Candidate> candidates;
+    std::size_t tried = 0;
+    for (const Blob& blob : FindBlobs(Fresh, kLeastArea)) {
+        if (blob.Box.width < limits.Min.width || blob.Box.height < limits.Min.height)
+            continue;
+        if (++tried > kMostCandidates)
+            break;
+        std::optional<Body> body = FindBody(blob, arena);
+        if (!body || !Fits(body->Box.size(), limits) || body->Length > kMostSlender * 2 * body->Radius)
+            continue;
+        const Posture pose = FindPosture(*body, arena, Animal ? Animal->Facing.Direction() : cv::Point2d());
+        const double tail = std::abs(pose.Ends[0].Tail - pose.Ends[1].Tail);
+        // Shadows and reflections are paler than the animal, and have no tail.
+        const double merit = body->Area * (1 + std::abs(body->Contrast)) * (1 + tail) * (1 - body->RimShare);
+        candidates.push_back({std::move(*body), pose, tail, merit});
+    }
+    std::ranges::stable_sort(candidates, std::greater(), &Candidate::Merit);
+    return candidates;
+}
+
+/// Moves the trails on by one frame, and returns the candidate that is the animal.
+const AnimalTracker::Candidate* AnimalTracker::Choose(const std::vector<Candidate>& candidates) {
+    const Candidate* animal = Animal ? Animal->Successor(candidates, nullptr) : nullptr;
+    if (animal) {
+        Animal->Extend(*animal);
+    } else if (const auto found = std::ranges::find_if(candidates, [&](auto& one) { return IsConvincing(one); });
+               found != candidates.end()) {
+        animal = &*found;
+        Animal.emplace(*animal);
+    } else if (Animal) {
+        Animal->Missed = std::min(Animal->Missed, kLongestGap) + 1;
+    }
+
+    const auto best = std::ranges::find_if(candidates, [&](const Candidate& one) { return &one != animal; });
+    if (best == candidates.end()) {
+        Rival.reset();
+        return animal;
+    }
+    const Candidate* rival = &*best;
+    if (Rival && Rival->Successor(candidates, animal) == rival)
+        Rival->Extend(*rival);
+    else
+        Rival.emplace(*rival);
+    if (!RivalPrevails(animal))
+        return animal;
+    Animal = std::exchange(Rival, std::nullopt);
+    return rival;
+}
+
+/// Whether one look is enough to take it for the animal.
+bool AnimalTracker::IsConvincing(const Candidate& candidate) const {
+    const Body& body = candidate.Shape;
+    return body.RimShare < kWallRimShare && (body.InterestShare < kObjectShare || candidate.Tail >= kPlainTail) &&
+           (!Animal || body.Area >= kLeastToRecognise * Animal->Area);
+}
+
+/// What did not convince at first sight can still do so by walking.
+bool AnimalTracker::RivalPrevails(bool animalSeen) const {
+    constexpr double kProvingTravel = 0.7;  // body lengths
+    constexpr double kMeritOverStill = 0.3;
+    constexpr double kMeritOverWalker = 2;
+    if (Rival->Travel < kProvingTravel)
+        return false;
+    if (!animalSeen)
+        return true;
+    if (Rival->Last.RimShare >= kWallRimShare || (Animal->Tail >= kPlainTail && Rival->Tail < kPlainTail))
+        return false;
+    return Rival->Merit > (Animal->Travel < kProvingTravel ? kMeritOverStill : kMeritOverWalker) * Animal->Merit;
 }

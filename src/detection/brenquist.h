@@ -12,10 +12,13 @@
 #include "model/platform/settings.h"
 #include "model/zones/scan_line.h"
 
+struct ArenaSettings;
+
 /// The animal detector: finds at most one animal a channel in each frame and follows it from frame to frame.
 ///
 /// Channels are known by name, and a call for an unknown one does nothing. Frames are 8-bit BGR. Rasters and
-/// pictures are copied, and may be of any size or lie anywhere.
+/// pictures are copied, and may be of any size or lie anywhere. When a setting changes what can be found, the
+/// channels that it concerns look for their animal afresh.
 class CBrenquist {
 public:
     CBrenquist();
@@ -62,10 +65,12 @@ private:
     struct Channel;
 
     Channel* Find(const QString& name);
+    template <typename Value>
+    void Change(const QString& channel, Value ArenaSettings::*setting, Value value);
+    void Restart();
 
     std::vector<std::unique_ptr<Channel>> Channels;
     BQ_TARGET_COLOR Color = BQ_TARGET_COLOR::Uniform;
     BQ_DETECT_POSITION Position = BQ_DETECT_POSITION::CentreOfGravity;
-    cv::Size MinSize{10, 10};
-    cv::Size MaxSize{400, 400};
+    SizeLimits Limits;
 };

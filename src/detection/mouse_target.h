@@ -15,3 +15,11 @@ struct BQ_MouseTarget {
 
     bool operator==(const BQ_MouseTarget&) const = default;
 };
+
+/// The least and the greatest size of a body's box, both included.
+struct SizeLimits {
+    cv::Size Min{10, 10};
+    cv::Size Max{400, 400};
+
+    bool operator==(const SizeLimits&) const = default;
+};
