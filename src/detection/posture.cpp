@@ -93,7 +93,8 @@ float LevelAt(const cv::Mat& levels, cv::Point2d at) {
     const uchar* upper = levels.ptr(y) + x;
     const uchar* lower = levels.ptr(y + 1) + x;
     const double right = at.x - x, down = at.y - y;
-    return static_cast<float>(std::lerp(upper[0] + right * (upper[1] - upper[0]), lower[0] + right * (lower[1] - lower[0]), down));
+    return static_cast<float>(
+        std::lerp(upper[0] + right * (upper[1] - upper[0]), lower[0] + right * (lower[1] - lower[0]), down));
 }
 
 struct TailTrace {
@@ -132,8 +133,9 @@ TailTrace TraceTail(const Body& body, const cv::Mat& levels, cv::Point2d root, c
             const double left = (LevelAt(levels, at + aside) - middle) / plain;
             const double right = (LevelAt(levels, at - aside) - middle) / plain;
             const double ridge = left > 0 && right > 0 ? std::min(left, right) : 0;
-            sums[ray] = std::min(ridge, 1 + ridge / 100) + *std::max_element(outer.begin() + std::max(0, ray - kBend),
-                                                  outer.begin() + std::min(kRays, ray + kBend + 1));
+            sums[ray] =
+                std::min(ridge, 1 + ridge / 100) + *std::max_element(outer.begin() + std::max(0, ray - kBend),
+                                                                     outer.begin() + std::min(kRays, ray + kBend + 1));
         }
     }
     const auto best = std::ranges::max_element(sums);
