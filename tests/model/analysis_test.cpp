@@ -180,6 +180,12 @@ TEST_F(Analysis, TheEndTimeEndsTheTestBeforeThatPointsZoneStep) {
     RunLive(Walk(ThereAndBack));
     EXPECT_EQ(Record.Points.GetCount(), 5);
     EXPECT_EQ(Zone("right").Visits, 0);
+    EXPECT_EQ(Live.Trigger.ValidLatency, kNotYet);
+
+    Platform.Trigger = CEventOption{"上台", "right", 60};
+    Live.Recompute(Platform, Record);
+    EXPECT_EQ(Live.Trigger.ValidLatency, kNotYet) << "the trigger did not watch this test";
+    RunLive(Walk(ThereAndBack));
     EXPECT_EQ(Live.Trigger.ValidLatency, 1);
 }
 

@@ -11,6 +11,8 @@ public:
     /// priority or general zone of that name. Without a trigger or the channel it never fires.
     void Init(const CPlatform& platform, const QString& channelName);
 
+    bool IsWatching() const { return RelatedZone != nullptr; }
+
     /// True when the stay has lasted long enough at this point.
     bool Update(const TrackPoint& point);
 

@@ -28,6 +28,7 @@ public:
     CInterestAreaIndex(ZoneHandle zone, float scale, BQ_DETECT_POSITION trackPosition);
 
     const QString& GetName() const { return AreaName; }
+    BQ_DETECT_POSITION GetTrackPosition() const { return TrackPosition; }
 
     /// Returns the contact that this point closed, if any.
     std::optional<Contact> Update(const TrackPoint& point);

@@ -66,7 +66,8 @@ void CTrackAnalysis::Finish(CTrackRecord& record) {
     record.ComputeDuration();
     FinishSums();
     FillMissing(record.TrackDuration);
-    if (Trigger.ValidLatency == kNotYet)
+    // A test that ran without a trigger has no latency, even if the platform is given one later.
+    if (Trigger.IsWatching() && Trigger.ValidLatency == kNotYet)
         Trigger.ValidLatency = record.TrackDuration;
 }
 
