@@ -35,8 +35,7 @@ CMyList::CMyList(const std::vector<Column>& columns, QWidget* parent)
     connect(Delegate, &CellDelegate::Edited, this, &CMyList::WM_LIST_CELL_EDITED);
 }
 
-int CMyList::AppendRow(const QStringList& texts) {
-    const int row = rowCount();
+int CMyList::InsertRow(int row, const QStringList& texts) {
     insertRow(row);
     for (int column = 0; column < columnCount(); ++column) {
         auto* cell = new QTableWidgetItem(texts.value(column));

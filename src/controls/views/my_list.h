@@ -19,8 +19,9 @@ public:
 
     explicit CMyList(const std::vector<Column>& columns, QWidget* parent = nullptr);
 
-    /// Returns the new row.
-    int AppendRow(const QStringList& texts);
+    /// Both return the new row.
+    int InsertRow(int row, const QStringList& texts);
+    int AppendRow(const QStringList& texts) { return InsertRow(rowCount(), texts); }
     QString GetItemText(int row, int column) const { return item(row, column)->text(); }
     void SetItemText(int row, int column, const QString& text) { item(row, column)->setText(text); }
 
