@@ -98,7 +98,9 @@ std::optional<BQ_MouseTarget> AnimalTracker::Update(const Arena& arena, const Si
         return std::nullopt;
 
     const int head = Animal->Facing.Update(chosen->Pose, Animal->Step / Animal->Length);
-    return BQ_MouseTarget{.Box = chosen->Shape.Box,
+    // A narrow muzzle is cut off the body like the tail, but belongs in the box.
+    const cv::Rect box = chosen->Shape.Box | cv::Rect(chosen->Pose.Ends[head].Tip, cv::Size(1, 1));
+    return BQ_MouseTarget{.Box = Fits(box.size(), limits) ? box : chosen->Shape.Box,
                           .Body = arena.NearestInside(Animal->Centre),
                           .Head = chosen->Pose.Ends[head].Snout,
                           .Third = chosen->Pose.Ends[1 - head].TailBase,

@@ -18,6 +18,12 @@ void Blob::Paint(cv::Mat& mask, cv::Point origin) const {
         std::memset(mask.ptr(run.Y - origin.y) + (run.Begin - origin.x), 255, run.End - run.Begin);
 }
 
+void Blob::Move(cv::Point offset) {
+    Box += offset;
+    for (Run& run : Runs)
+        run = {run.Y + offset.y, run.Begin + offset.x, run.End + offset.x};
+}
+
 std::vector<Blob> FindBlobs(const cv::Mat& mask, int minArea) {
     std::vector<Blob::Run> runs;
     std::vector<std::size_t> parents;  // A forest over the runs, with a tree for each blob.
@@ -27,6 +33,8 @@ std::vector<Blob> FindBlobs(const cv::Mat& mask, int minArea) {
         return run;
     };
 
+    runs.reserve(2 * mask.rows);
+    parents.reserve(2 * mask.rows);
     std::size_t above = 0;
     for (int y = 0; y < mask.rows; ++y) {
         const uchar* row = mask.ptr(y);

@@ -14,8 +14,17 @@ struct Blob {
 
     /// Sets its pixels in a mask whose top left corner lies at `origin` and which covers `Box`.
     void Paint(cv::Mat& mask, cv::Point origin = {}) const;
+    void Move(cv::Point offset);
 
-    std::vector<Run> Runs;
+    template <typename Visit>
+    void ForEachPixel(Visit visit) const {
+        for (const Run run : Runs) {
+            for (int x = run.Begin; x < run.End; ++x)
+                visit(cv::Point(x, run.Y));
+        }
+    }
+
+    std::vector<Run> Runs;  ///< From the top, and from the left within a row.
     cv::Rect Box;
     int Area = 0;
 };

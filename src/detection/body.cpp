@@ -12,63 +12,181 @@ namespace {
 
 /// What is thinner than this share of the body's thickness is cut off. A tail has about a sixth, a neck a half.
 constexpr double kThinShare = 0.3;
-/// In pixels: the least cut, which removes lines two pixels wide.
-constexpr double kLeastCut = 1.2;
 /// How far a snout may reach beyond the rounded body, as a share of the body's radius.
 constexpr double kFringeShare = 0.5;
 /// Holes up to this share of the blob are ears, highlights or noise; larger ones are floor within a curled tail.
 constexpr double kHoleShare = 0.1;
 
-void FillHoles(cv::Mat& shape, int largest) {
-    const cv::Rect inner = Grown(Whole(shape), -1);
-    for (const Blob& gap : FindBlobs(~shape)) {
-        if (gap.Area <= largest && (gap.Box & inner) == gap.Box)
-            gap.Paint(shape);
-    }
+// Distances are counted in whole units, of which a step to a neighbour has these many.
+constexpr int kStraight = 5;
+constexpr int kDiagonal = 7;
+constexpr int kFar = 30000;
+
+/// Lowers each of the blob's values to its neighbours' plus the step to them: a distance transform that costs no more
+/// than the blob's own pixels, however far a tail widens its box. The map has a margin around the blob.
+void SpreadDistances(const Blob& blob, cv::Mat_<short>& map) {
+    const auto sweep = [&](const Blob::Run& run, int way) {
+        short* row = map[run.Y];
+        const short* before = map[run.Y - way];
+        int x = way > 0 ? run.Begin : run.End - 1;
+        int last = row[x - way];
+        for (int left = run.End - run.Begin; left > 0; --left, x += way) {
+            const int across = std::min(before[x] + kStraight, std::min(before[x - 1], before[x + 1]) + kDiagonal);
+            last = std::min(last + kStraight, std::min<int>(across, row[x]));
+            row[x] = static_cast<short>(last);
+        }
+    };
+    for (const Blob::Run& run : blob.Runs)
+        sweep(run, 1);
+    for (auto run = blob.Runs.rbegin(); run != blob.Runs.rend(); ++run)
+        sweep(*run, -1);
 }
 
-cv::Mat_<float> DistanceToZero(const cv::Mat& mask) {
-    cv::Mat_<float> distance;
-    cv::distanceTransform(mask, distance, cv::DIST_L2, cv::DIST_MASK_5);
-    return distance;
+/// A blob in a small picture of its own, with a margin of one pixel.
+struct Patch {
+    Patch(const Blob& blob, cv::Point offset)
+        : Origin(Grown(blob.Box, 1).tl() + offset), Shape(blob), Size(Grown(blob.Box, 1).size()) {
+        Shape.Move(offset - Origin);
+        Depth = cv::Mat_<short>(Size, 0);
+        Shape.ForEachPixel([&](cv::Point at) { Depth(at) = kFar; });
+        SpreadDistances(Shape, Depth);
+        Shape.ForEachPixel([&](cv::Point at) { Deepest = std::max<int>(Deepest, Depth(at)); });
+    }
+
+    cv::Point Origin;  ///< In the arena.
+    Blob Shape;
+    cv::Size Size;
+    cv::Mat_<short> Depth;  ///< How far inside the blob each pixel is.
+    int Deepest = 0;
+};
+
+Blob WithoutHoles(const Blob& blob, const Arena& arena) {
+    if (std::ssize(blob.Runs) == blob.Box.height)
+        return blob;
+    cv::Mat shape(blob.Box.size(), CV_8UC1, cv::Scalar(0)), gaps;
+    blob.Paint(shape, blob.Box.tl());
+    cv::bitwise_not(shape, gaps);
+    bool filled = false;
+    for (const Blob& gap : FindBlobs(gaps)) {
+        if (gap.Area <= kHoleShare * blob.Area && (gap.Box & Grown(Whole(shape), -1)) == gap.Box) {
+            gap.Paint(shape);
+            filled = true;
+        }
+    }
+    if (!filled)
+        return blob;
+    shape &= arena.Visible(blob.Box);
+    Blob whole = std::move(FindBlobs(shape).front());
+    whole.Move(blob.Box.tl());
+    return whole;
+}
+
+/// Beside a wall the animal's own shadow can push a stretch of the wall just over the threshold. Such a stretch runs
+/// along the outline for longer than a head is wide, and is nearer to the threshold than to the fur.
+std::optional<Blob> WithoutWallShade(const Patch& patch, const Arena& arena) {
+    constexpr double kLongContact = 1.2;  // body radii
+    constexpr double kPaleShare = 0.6;    // of the way from the fur to the palest pixel
+    const double longContact = kLongContact * patch.Deepest / kStraight;
+    const cv::Rect box = patch.Shape.Box + patch.Origin;
+    const auto contactOf = [&](const Blob& part) {
+        int contact = 0;
+        part.ForEachPixel([&](cv::Point at) { contact += arena.Rim.at<uchar>(at + patch.Origin) != 0; });
+        return contact;
+    };
+    if (cv::countNonZero(arena.Rim(box)) < longContact || contactOf(patch.Shape) < longContact)
+        return std::nullopt;
+
+    const auto levelAt = [&](cv::Point at) { return arena.Levels.at<uchar>(at + patch.Origin); };
+    double furSum = 0;
+    int furCount = 0;
+    patch.Shape.ForEachPixel([&](cv::Point at) {
+        if (2 * patch.Depth(at) > patch.Deepest) {
+            furSum += levelAt(at);
+            ++furCount;
+        }
+    });
+    const double fur = furSum / furCount;
+    double palest = 0;
+    patch.Shape.ForEachPixel([&](cv::Point at) {
+        if (arena.Matching.at<uchar>(at + patch.Origin))
+            palest = std::max(palest, std::abs(levelAt(at) - fur));
+    });
+
+    cv::Mat_<uchar> pale(patch.Size, 0), rest(patch.Size, 0);
+    patch.Shape.ForEachPixel([&](cv::Point at) { pale(at) = std::abs(levelAt(at) - fur) > kPaleShare * palest ? 255 : 0; });
+    cv::morphologyEx(pale, pale, cv::MORPH_OPEN, cv::Mat());  // spares the body's own blurred edge
+    patch.Shape.Paint(rest);
+    bool shaded = false;
+    for (const Blob& shade : FindBlobs(pale)) {
+        if (contactOf(shade) >= longContact) {
+            shade.ForEachPixel([&](cv::Point at) { rest(at) = 0; });
+            shaded = true;
+        }
+    }
+    std::vector<Blob> parts = FindBlobs(rest, patch.Shape.Area / 2);
+    if (!shaded || parts.empty())
+        return std::nullopt;
+    return std::move(parts.front());
+}
+
+/// The body is what a disc too thick for the tail can reach from within the blob.
+std::optional<Body> CutThinParts(const Patch& patch) {
+    const int cut = std::max(kStraight, cvRound(kThinShare * patch.Deepest));
+    if (patch.Deepest <= cut)
+        return std::nullopt;
+    cv::Mat_<short> distance(patch.Size, kFar);
+    patch.Shape.ForEachPixel([&](cv::Point at) { distance(at) = patch.Depth(at) > cut ? 0 : kFar; });
+    SpreadDistances(patch.Shape, distance);
+
+    const int reach = cut + kStraight;
+    const int fringeReach = reach + cvRound(kFringeShare * patch.Deepest);
+    cv::Mat_<uchar> thick(patch.Size, 0);
+    patch.Shape.ForEachPixel([&](cv::Point at) { thick(at) = distance(at) <= reach ? 255 : 0; });
+
+    Body body{std::move(FindBlobs(thick).front())};
+    body.Radius = 1.0 * patch.Deepest / kStraight;
+    body.ForEachPixel([&](cv::Point at) {
+        const uchar* pixel = &thick(at);
+        if (!(pixel[-1] & pixel[1] & pixel[-patch.Size.width] & pixel[patch.Size.width]))
+            body.Edge.push_back(at + patch.Origin);
+    });
+    const cv::Rect near = Grown(body.Box, (fringeReach - reach) / kStraight + 1);
+    patch.Shape.ForEachPixel([&](cv::Point at) {
+        if (distance(at) > reach && distance(at) <= fringeReach && near.contains(at))
+            body.Fringe.push_back(at + patch.Origin);
+    });
+    body.Move(patch.Origin);
+    return body;
 }
 
 void MeasureSpread(Body& body) {
     // Whole numbers keep the sums exact, so mirrored bodies have mirrored centres.
     std::int64_t x = 0, y = 0, xx = 0, xy = 0, yy = 0;
-    for (const cv::Point& pixel : body.Pixels) {
-        const cv::Point2l at = pixel - body.Box.tl();
+    body.ForEachPixel([&](cv::Point2l at) {
         x += at.x;
         y += at.y;
         xx += at.x * at.x;
         xy += at.x * at.y;
         yy += at.y * at.y;
-    }
+    });
     const double count = body.Area;
-    const cv::Point2d mean(x / count, y / count);
-    const double across = xx / count - mean.x * mean.x;
-    const double down = yy / count - mean.y * mean.y;
-    const double slant = xy / count - mean.x * mean.y;
-    body.Centre = mean + cv::Point2d(body.Box.tl());
+    body.Centre = {x / count, y / count};
+    const double across = xx / count - body.Centre.x * body.Centre.x;
+    const double down = yy / count - body.Centre.y * body.Centre.y;
+    const double slant = xy / count - body.Centre.x * body.Centre.y;
     body.Spread = {across, slant, slant, down};
-    body.Length = std::max(1.0, 4 * std::sqrt((across + down) / 2 + std::hypot((across - down) / 2, slant)));
+    body.Length = 4 * std::sqrt((across + down) / 2 + std::hypot((across - down) / 2, slant));
 }
 
-/// The median level on a frame around the body, or nothing when none of it is visible.
+/// The median level a little way outside the body, or nothing when none of that is visible.
 std::optional<int> FloorLevel(const Body& body, const Arena& arena) {
-    const cv::Rect around = Grown(body.Box, cvCeil(body.Radius / 2));
+    constexpr double kOutside = 1.7;  // times the way from the centre to the edge
     std::vector<uchar> levels;
-    const auto take = [&](int x, int y) {
-        if (Whole(arena.Visible).contains({x, y}) && arena.Visible.at<uchar>(y, x))
-            levels.push_back(arena.Levels.at<uchar>(y, x));
-    };
-    for (int x = around.x; x < around.br().x; ++x) {
-        take(x, around.y);
-        take(x, around.br().y - 1);
-    }
-    for (int y = around.y; y < around.br().y; ++y) {
-        take(around.x, y);
-        take(around.br().x - 1, y);
+    levels.reserve(body.Edge.size());
+    for (const cv::Point& pixel : body.Edge) {
+        const cv::Point at = body.Centre + kOutside * (cv::Point2d(pixel) - body.Centre);
+        if (Whole(arena.Visible).contains(at) && arena.Visible.at<uchar>(at))
+            levels.push_back(arena.Levels.at<uchar>(at));
     }
     if (levels.empty())
         return std::nullopt;
@@ -77,66 +195,30 @@ std::optional<int> FloorLevel(const Body& body, const Arena& arena) {
     return *middle;
 }
 
-/// `depth` tells how far inside the blob a pixel is, and starts at `origin`.
-void MeasureSurroundings(Body& body, const Arena& arena, const cv::Mat_<float>& depth, cv::Point origin) {
-    constexpr float kEdgeDepth = 1.5f;
+void MeasureSurroundings(Body& body, const Arena& arena) {
     std::int64_t levels = 0;
-    int edge = 0, rim = 0, interest = 0;
-    for (const cv::Point& pixel : body.Pixels) {
-        levels += arena.Levels.at<uchar>(pixel);
-        interest += arena.Interest.at<uchar>(pixel) != 0;
-        if (depth(pixel - origin) < kEdgeDepth) {
-            ++edge;
-            rim += arena.Rim.at<uchar>(pixel) != 0;
-        }
-    }
-    const double level = 1.0 * levels / body.Area;
-    body.Contrast = FloorLevel(body, arena).value_or(cvRound(level)) - level;
-    body.RimShare = 1.0 * rim / std::max(edge, 1);
+    int interest = 0;
+    body.ForEachPixel([&](cv::Point at) {
+        levels += arena.Levels.at<uchar>(at);
+        interest += arena.Interest.at<uchar>(at) != 0;
+    });
+    const auto rim = std::ranges::count_if(body.Edge, [&](cv::Point at) { return arena.Rim.at<uchar>(at); });
+    body.Level = 1.0 * levels / body.Area;
+    body.Contrast = FloorLevel(body, arena).value_or(cvRound(body.Level)) - body.Level;
+    body.RimShare = 1.0 * rim / std::ssize(body.Edge);
     body.InterestShare = 1.0 * interest / body.Area;
 }
 
 }  // namespace
 
 std::optional<Body> FindBody(const Blob& blob, const Arena& arena) {
-    const cv::Point origin = Grown(blob.Box, 1).tl();
-    cv::Mat shape = cv::Mat::zeros(Grown(blob.Box, 1).size(), CV_8UC1);
-    blob.Paint(shape, origin);
-    FillHoles(shape, cvCeil(kHoleShare * blob.Area));
-    shape(Grown(Whole(shape), -1)) &= arena.Visible(blob.Box);
-
-    Body body;
-    const cv::Mat_<float> depth = DistanceToZero(shape);
-    cv::minMaxLoc(depth, nullptr, &body.Radius);
-    const double cut = std::max(kLeastCut, kThinShare * body.Radius);
-    if (body.Radius <= cut)
-        return std::nullopt;
-
-    // The body is what a disc of radius `cut` can reach from within the blob.
-    const cv::Mat shallow = depth <= cut;
-    const double reach = cut + 1;
-    const double fringeReach = reach + kFringeShare * body.Radius;
-    const cv::Rect window = Grown(cv::boundingRect(~shallow), cvCeil(fringeReach)) & Whole(shape);
-    const cv::Mat_<float> distance = DistanceToZero(shallow(window));
-    const Blob trunk = std::move(FindBlobs((distance <= reach) & shape(window)).front());
-
-    const cv::Point corner = origin + window.tl();
-    body.Box = trunk.Box + corner;
-    body.Area = trunk.Area;
-    body.Pixels.reserve(trunk.Area);
-    for (const Blob::Run& run : trunk.Runs) {
-        for (int x = run.Begin; x < run.End; ++x)
-            body.Pixels.push_back(corner + cv::Point(x, run.Y));
+    Patch patch(WithoutHoles(blob, arena), {});
+    if (const std::optional<Blob> unshaded = WithoutWallShade(patch, arena))
+        patch = Patch(*unshaded, patch.Origin);
+    std::optional<Body> body = CutThinParts(patch);
+    if (body) {
+        MeasureSpread(*body);
+        MeasureSurroundings(*body, arena);
     }
-    const cv::Rect near = Grown(trunk.Box, cvCeil(fringeReach - reach)) & Whole(distance);
-    for (int y = near.y; y < near.br().y; ++y) {
-        const uchar* inBlob = shape.ptr(window.y + y) + window.x;
-        for (int x = near.x; x < near.br().x; ++x) {
-            if (inBlob[x] && distance(y, x) > reach && distance(y, x) <= fringeReach)
-                body.Fringe.push_back(corner + cv::Point(x, y));
-        }
-    }
-    MeasureSpread(body);
-    MeasureSurroundings(body, arena, depth, origin);
     return body;
 }

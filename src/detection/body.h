@@ -8,18 +8,17 @@
 
 /// The thick part of a blob: an animal without its tail, paws and whatever thin thing it touches.
 /// Places are relative to the arena's bounds, and sizes are in pixels.
-struct Body {
-    cv::Rect Box;
-    int Area = 0;
+struct Body : Blob {
     cv::Point2d Centre;
     cv::Matx22d Spread;  ///< The covariance of its pixels.
     double Radius = 0;   ///< Half its greatest thickness: the measure for everything that is looked for on it.
     double Length = 0;   ///< That of an ellipse with the same spread.
 
-    std::vector<cv::Point> Pixels;
+    std::vector<cv::Point> Edge;
     /// The blob's pixels just beyond the body, among which a pointed snout ends.
     std::vector<cv::Point> Fringe;
 
+    double Level = 0;          ///< Its mean level.
     double Contrast = 0;       ///< The level of the floor around it less its own; negative for a light animal.
     double RimShare = 0;       ///< How much of its edge is the edge of the outline.
     double InterestShare = 0;  ///< How much of it lies in interest zones.

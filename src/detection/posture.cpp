@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <utility>
 
 #include "detection/geometry.h"
 
@@ -10,11 +12,9 @@ namespace {
 
 /// The pull of the last heading on the axis, as a share of the body's spread.
 constexpr double kHeadingPull = 0.08;
-/// The skewness along the axis of a plainly pear-shaped body.
+/// The skewness along the axis of a plainly pear-shaped body, and what that weighs against a plain tail.
 constexpr double kPlainTaper = 0.2;
 constexpr double kTaperWeight = 0.5;
-/// A line that stands out by this share of the body's contrast is plainly there.
-constexpr double kPlainRidge = 0.2;
 
 cv::Point2d MainAxis(const Body& body, cv::Point2d heading) {
     const double pull = kHeadingPull * cv::trace(body.Spread);
@@ -27,48 +27,61 @@ cv::Point2d MainAxis(const Body& body, cv::Point2d heading) {
 /// Positive when the body narrows in the direction of the axis, as it does from the haunches to the snout.
 double Taper(const Body& body, cv::Point2d axis) {
     double squares = 0, cubes = 0;
-    for (const cv::Point& pixel : body.Pixels) {
-        const double along = axis.dot(cv::Point2d(pixel) - body.Centre);
-        squares += along * along;
-        cubes += along * along * along;
+    for (const Blob::Run& run : body.Runs) {
+        const double count = run.End - run.Begin;
+        const double mean = axis.dot(cv::Point2d((run.Begin + run.End - 1) / 2.0, run.Y) - body.Centre);
+        const double variance = axis.x * axis.x * (count * count - 1) / 12;
+        squares += count * (mean * mean + variance);
+        cubes += count * mean * (mean * mean + 3 * variance);
     }
     return squares > 0 ? cubes / body.Area / std::pow(squares / body.Area, 1.5) : 0;
 }
 
-/// The pixels of one end of the body, from which its landmarks are taken.
-class EndPixels {
+/// The level between pixels; NaN outside the picture, which fails every comparison.
+inline float LevelAt(const cv::Mat& levels, cv::Point2f at) {
+    if (!(at.x >= 0 && at.y >= 0 && at.x < levels.cols - 1 && at.y < levels.rows - 1))
+        return std::numeric_limits<float>::quiet_NaN();
+    const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
+    const uchar* upper = levels.ptr(y) + x;
+    const uchar* lower = levels.ptr(y + 1) + x;
+    const float above = upper[0] + (at.x - x) * (upper[1] - upper[0]);
+    const float below = lower[0] + (at.x - x) * (lower[1] - lower[0]);
+    return above + (at.y - y) * (below - above);
+}
+
+/// The edge of one end of the body, from which its landmarks are taken.
+class EndEdge {
 public:
-    EndPixels(const Body& body, cv::Point2d outward) : Centre(body.Centre), Outward(outward), From(body.Length / 6) {}
+    EndEdge(const Body& body, cv::Point2d outward) : Shape(body), Outward(outward) {
+        Pixels.reserve(body.Edge.size() + body.Fringe.size());
+        Add(body.Edge);
+    }
 
     void Add(const std::vector<cv::Point>& pixels) {
+        constexpr double kEndStart = 1.0 / 6;  // body lengths from the centre
         for (const cv::Point& pixel : pixels) {
-            if (Outward.dot(cv::Point2d(pixel) - Centre) >= From)
+            if (Outward.dot(cv::Point2d(pixel) - Shape.Centre) >= kEndStart * Shape.Length)
                 Pixels.emplace_back(pixel);
         }
     }
 
-    /// The middle of the pixels that come within `depth` of the highest `height`, the higher weighing more.
-    template <typename Height>
-    cv::Point2d Summit(double depth, Height height) const {
-        double top = std::numeric_limits<double>::lowest();
+    /// The middle of the pixels that are within `depth` of being the farthest from `pivot`, the farther weighing more.
+    cv::Point2d Farthest(cv::Point2d pivot, double depth) const {
+        double most = 0;
         for (const cv::Point2d& pixel : Pixels)
-            top = std::max(top, height(pixel));
+            most = std::max(most, (pixel - pivot).dot(pixel - pivot));
+        const double from = std::pow(std::max(0.0, std::sqrt(most) - depth), 2);
         cv::Point2d sum;
         double weights = 0;
         for (const cv::Point2d& pixel : Pixels) {
-            const double weight = std::max(0.0, height(pixel) - top + depth);
+            const double weight = std::max(0.0, (pixel - pivot).dot(pixel - pivot) - from);
             sum += weight * pixel;
             weights += weight;
         }
-        return weights > 0 ? sum / weights : Centre;
+        return weights > 0 ? sum / weights : Shape.Centre;
     }
 
-    /// The farthest place from `pivot`, averaged over `depth`.
-    cv::Point2d Farthest(cv::Point2d pivot, double depth) const {
-        return Summit(depth, [&](cv::Point2d pixel) { return cv::norm(pixel - pivot); });
-    }
-
-    /// Where the ray from `pivot` leaves the pixels.
+    /// Where the ray from `pivot` crosses the edge.
     cv::Point2d Exit(cv::Point2d pivot, cv::Point2d direction) const {
         double reach = 0;
         for (const cv::Point2d& pixel : Pixels) {
@@ -79,84 +92,104 @@ public:
     }
 
 private:
-    cv::Point2d Centre;
+    const Body& Shape;
     cv::Point2d Outward;
-    double From;
     std::vector<cv::Point2d> Pixels;
 };
 
-/// The level between pixels, or NaN outside the picture.
-float LevelAt(const cv::Mat& levels, cv::Point2d at) {
-    const int x = cvFloor(at.x), y = cvFloor(at.y);
-    if (x < 0 || y < 0 || x + 1 >= levels.cols || y + 1 >= levels.rows)
-        return std::numeric_limits<float>::quiet_NaN();
-    const uchar* upper = levels.ptr(y) + x;
-    const uchar* lower = levels.ptr(y + 1) + x;
-    const double right = at.x - x, down = at.y - y;
-    return static_cast<float>(
-        std::lerp(upper[0] + right * (upper[1] - upper[0]), lower[0] + right * (lower[1] - lower[0]), down));
-}
-
 struct TailTrace {
-    double Plainness = 0;  ///< 0 to 1.
-    cv::Point2d Start;     ///< Its nearest traced point.
+    double Plainness = 0;   ///< 0 to 1.
+    cv::Point2d Direction;  ///< In which it leaves the root.
 };
 
 /// Follows a thin line away from `root`, through half rings of growing radius. It reads the levels and not the
 /// thresholded picture, because a tail is mostly paler than the fur for which the thresholds are set.
 TailTrace TraceTail(const Body& body, const cv::Mat& levels, cv::Point2d root, cv::Point2d outward) {
-    constexpr int kRings = 7;
-    constexpr int kRays = 65;
-    constexpr double kRayAngle = std::numbers::pi / 56;
+    constexpr int kRings = 6;
+    constexpr int kRays = 61;
+    constexpr double kRayAngle = 4 * std::numbers::pi / 180;
     constexpr int kBend = 3;            // rays from one ring to the next
     constexpr double kFirstRing = 0.9;  // in body radii, like the next two
-    constexpr double kRingGap = 0.3;
-    constexpr double kFlank = 0.25;  // from the middle of a tail to the floor beside it
-    constexpr double kLeastFlank = 1.5;
+    constexpr double kRingGap = 0.35;
+    constexpr double kFlank = 0.25;      // from the middle of a tail to the floor beside it
+    constexpr double kLeastFlank = 1.5;  // pixels
+    constexpr double kPlainRidge = 0.2;  // of the body's contrast
+    constexpr float kSurplus = 0.01f;    // what more than plain counts, so that the line's very middle wins
 
-    std::array<cv::Point2d, kRays> rays;
-    for (int ray = 0; ray < kRays; ++ray) {
-        const double angle = (ray - kRays / 2) * kRayAngle;
-        rays[ray] = std::cos(angle) * outward + std::sin(angle) * cv::Point2d(-outward.y, outward.x);
-    }
+    static const auto fan = [] {
+        std::array<cv::Point2f, kRays> turns;
+        for (int ray = 0; ray < kRays; ++ray)
+            turns[ray] = cv::Point2d(std::cos((ray - kRays / 2) * kRayAngle), std::sin((ray - kRays / 2) * kRayAngle));
+        return turns;
+    }();
+    const cv::Point2f ahead = outward, aside(-ahead.y, ahead.x), from = root;
+    const auto direction = [&](int ray) { return fan[ray].x * ahead + fan[ray].y * aside; };
     const double flank = std::max(kLeastFlank, kFlank * body.Radius);
-    const double plain = std::copysign(std::max(1.0, kPlainRidge * std::abs(body.Contrast)), body.Contrast);
+    const float scale = 1 / std::copysign(std::max(1.0, kPlainRidge * std::abs(body.Contrast)), body.Contrast);
 
-    // From the outside in: for each ray, the best sum over a line that ends on it.
-    std::array<double, kRays> sums{};
+    // From the outside in: for each ray, the best sum over a line that ends on it. Padded by the bend.
+    std::array<float, kRays + 2 * kBend> sums{};
     for (int ring = kRings - 1; ring >= 0; --ring) {
-        const std::array<double, kRays> outer = sums;
-        for (int ray = 0; ray < kRays; ++ray) {
-            const cv::Point2d at = root + (kFirstRing + ring * kRingGap) * body.Radius * rays[ray];
-            const cv::Point2d aside = flank * cv::Point2d(-rays[ray].y, rays[ray].x);
-            const float middle = LevelAt(levels, at);
-            const double left = (LevelAt(levels, at + aside) - middle) / plain;
-            const double right = (LevelAt(levels, at - aside) - middle) / plain;
-            const double ridge = left > 0 && right > 0 ? std::min(left, right) : 0;
-            sums[ray] =
-                std::min(ridge, 1 + ridge / 100) + *std::max_element(outer.begin() + std::max(0, ray - kBend),
-                                                                     outer.begin() + std::min(kRays, ray + kBend + 1));
+        const float radius = (kFirstRing + ring * kRingGap) * body.Radius;
+        std::array<float, kRays> samples;
+        for (int ray = 0; ray < kRays; ++ray)
+            samples[ray] = scale * LevelAt(levels, from + radius * direction(ray));
+
+        const int side = std::max(1, cvRound(flank / (radius * kRayAngle)));
+        const auto outer = std::exchange(sums, {});
+        for (int ray = side; ray < kRays - side; ++ray) {
+            const float left = samples[ray - side] - samples[ray];
+            const float right = samples[ray + side] - samples[ray];
+            const float ridge = std::min(std::max(0.0f, left), std::max(0.0f, right));
+            float onward = 0;
+            for (int next = ray; next <= ray + 2 * kBend; ++next)
+                onward = std::max(onward, outer[next]);
+            sums[ray + kBend] = onward + std::min(ridge, 1 + kSurplus * ridge);
         }
     }
-    const auto best = std::ranges::max_element(sums);
-    return {std::min(1.0, *best / kRings), root + kFirstRing * body.Radius * rays[best - sums.begin()]};
+    const auto best = std::max_element(sums.begin() + kBend, sums.end() - kBend);
+    return {std::min(1.0f, *best / kRings), direction(static_cast<int>(best - sums.begin()) - kBend)};
+}
+
+/// Thresholds are mostly set close to the fur, and then end a body short of where the eye sees its edge: half way
+/// between the fur and the floor. Moves a point on the thresholded edge out to there, if the floor is near.
+cv::Point2d VisibleEdge(const Body& body, const cv::Mat& levels, cv::Point2d edge, cv::Point2d outward) {
+    constexpr double kMostBlur = 0.25;  // body radii
+    constexpr double kStep = 0.5;
+    const double reach = 1 + kMostBlur * body.Radius;
+    const double sign = body.Contrast < 0 ? -1 : 1;
+    const double halfWay = (LevelAt(levels, edge + reach * outward) + body.Level) / 2;
+    double moved = 0;
+    while (moved < reach && sign * (halfWay - LevelAt(levels, edge + (moved + kStep / 2) * outward)) > 0)
+        moved += kStep;
+    return edge + moved * outward;
 }
 
 BodyEnd FindEnd(const Body& body, const Arena& arena, cv::Point2d outward) {
-    EndPixels end(body, outward);
-    end.Add(body.Pixels);
-    // A bent body ends beside its axis, so each end has a direction of its own.
-    const cv::Point2d cap = end.Farthest(body.Centre, 0.5 * body.Radius);
-    const cv::Point2d direction = Unit(cap - body.Centre + outward);
-    const cv::Point2d blunt = end.Exit(cap, direction);
-    const cv::Point2d root = blunt - 0.5 * body.Radius * direction;
-    const TailTrace tail = TraceTail(body, arena.Levels, root, direction);
+    // In body radii.
+    constexpr double kCapDepth = 0.5;
+    constexpr double kRootDepth = 0.5;
+    constexpr double kHeadLength = 1.5;
+    constexpr double kSnoutDepth = 0.08;
 
-    BodyEnd result{.Tail = tail.Plainness};
-    result.TailBase = blunt + tail.Plainness * (end.Exit(root, Unit(tail.Start - root)) - blunt);
-    end.Add(body.Fringe);
-    result.Snout = end.Farthest(blunt - 1.5 * body.Radius * direction, std::max(1.0, 0.08 * body.Radius));
-    return result;
+    EndEdge edge(body, outward);
+    // A bent body ends beside its axis, so each end has a direction of its own.
+    const cv::Point2d cap = edge.Farthest(body.Centre, kCapDepth * body.Radius);
+    const cv::Point2d direction = Unit(cap - body.Centre + outward);
+    const cv::Point2d blunt = edge.Exit(cap, direction);
+
+    const cv::Point2d root = blunt - kRootDepth * body.Radius * direction;
+    const TailTrace tail = TraceTail(body, arena.Levels, root, direction);
+    const cv::Point2d rearward = Unit(direction + tail.Plainness * (tail.Direction - direction));
+    const cv::Point2d rump = edge.Exit(root, rearward);
+
+    edge.Add(body.Fringe);
+    const cv::Point2d neck = blunt - kHeadLength * body.Radius * direction;
+    const cv::Point2d tip = edge.Farthest(neck, std::max(1.0, kSnoutDepth * body.Radius));
+    return {.Tip = tip,
+            .Snout = VisibleEdge(body, arena.Levels, tip, Unit(tip - neck)),
+            .TailBase = VisibleEdge(body, arena.Levels, rump, rearward),
+            .Tail = tail.Plainness};
 }
 
 }  // namespace
