@@ -14,8 +14,13 @@ namespace {
 /// Only the largest blobs of a frame are looked at, and none below this many pixels.
 constexpr std::size_t kMostCandidates = 8;
 constexpr int kLeastArea = 12;
-/// Length over thickness; what is more slender is a tail or the foot of a wall.
+/// Slenderness: that of an animal hunched and at full stretch, and beyond the last, of a tail or the foot of a wall.
+constexpr double kHunchedAnimal = 1.25;
+constexpr double kStretchedAnimal = 4;
 constexpr double kMostSlender = 7;
+/// In grey levels: shading that dips over a threshold is fainter than the first, shadows than the second.
+constexpr double kFaintContrast = 20;
+constexpr double kStarkContrast = 60;
 
 /// With more of its edge on the outline, a body is probably a piece of the wall.
 constexpr double kWallRimShare = 0.33;
@@ -66,15 +71,14 @@ void AnimalTracker::Trail::Extend(const Candidate& next) {
         Centre = Last.Centre;
 }
 
-const AnimalTracker::Candidate* AnimalTracker::Trail::Successor(const std::vector<Candidate>& candidates,
-                                                                const Candidate* taken) const {
+const AnimalTracker::Candidate* AnimalTracker::Trail::Successor(std::span<const Candidate> candidates) const {
     const Candidate* best = nullptr;
     double least = std::numeric_limits<double>::max();
     for (const Candidate& candidate : candidates) {
         const Body& body = candidate.Shape;
         const double distance = cv::norm(body.Centre - Last.Centre) / std::max(Length, Last.Length);
         const bool overlaps = Missed == 0 && !(body.Box & Last.Box).empty();
-        if (&candidate == taken || Missed > kLongestGap || distance > kReach ||
+        if (Missed > kLongestGap || distance > kReach ||
             body.Area < (overlaps ? kLeastToFollow : kLeastToRecognise) * Area)
             continue;
         const double cost = distance + std::abs(std::log(body.Area / Area));
@@ -88,10 +92,9 @@ const AnimalTracker::Candidate* AnimalTracker::Trail::Successor(const std::vecto
 
 std::optional<BQ_MouseTarget> AnimalTracker::Update(const Arena& arena, const SizeLimits& limits) {
     Still.Subtract(arena, Fresh);
-    if (Animal && Animal->Missed == 0)
-        RestoreCoveredScenery(arena);
+    const bool guessed = Animal && Animal->Missed == 0 && RestoreCoveredScenery(arena);
     const std::vector<Candidate> candidates = FindCandidates(arena, limits);
-    const Candidate* chosen = Choose(candidates);
+    const Candidate* chosen = Choose(candidates, guessed);
     // The place where the animal was last seen is spared too: it may only be outside the size limits.
     Still.Learn(arena, Animal ? Grown(Animal->Last.Box, cvCeil(Animal->Last.Radius / 2)) : cv::Rect());
     if (!chosen)
@@ -102,8 +105,8 @@ std::optional<BQ_MouseTarget> AnimalTracker::Update(const Arena& arena, const Si
     const cv::Rect box = chosen->Shape.Box | cv::Rect(chosen->Pose.Ends[head].Tip, cv::Size(1, 1));
     return BQ_MouseTarget{.Box = Fits(box.size(), limits) ? box : chosen->Shape.Box,
                           .Body = arena.NearestInside(Animal->Centre),
-                          .Head = chosen->Pose.Ends[head].Snout,
-                          .Third = chosen->Pose.Ends[1 - head].TailBase,
+                          .Head = arena.NearestInside(chosen->Pose.Ends[head].Snout),
+                          .Third = arena.NearestInside(chosen->Pose.Ends[1 - head].TailBase),
                           .Area = chosen->Shape.Area};
 }
 
@@ -113,31 +116,28 @@ void AnimalTracker::ExchangeHeadAndTail() {
 }
 
 /// Where the animal stands on scenery of its own shade, nothing shows its edge. There it is taken to fill an ellipse
-/// of its usual size, which the visible rest of it draws along.
-void AnimalTracker::RestoreCoveredScenery(const Arena& arena) {
+/// of its usual size, which the visible rest of it draws along. Returns whether next to nothing of it is visible.
+bool AnimalTracker::RestoreCoveredScenery(const Arena& arena) {
     const cv::Rect window = Grown(Animal->Last.Box, cvCeil(Animal->Length / 2)) & Whole(Fresh);
     const int visible = cv::countNonZero(Fresh(window));
     if (visible == cv::countNonZero(arena.Matching(window)))
-        return;
+        return false;
     // An animal can vanish into an object that it climbs on, but not into a dark corner.
-    if (visible < kLeastToFollow * Animal->Area && Animal->Last.InterestShare < kObjectShare)
-        return;
+    const bool vanished = visible < kLeastToFollow * Animal->Area;
+    if (vanished && Animal->Last.InterestShare < kObjectShare)
+        return false;
 
     cv::Mat covered;
     const int gap = 2 * cvCeil(Animal->Last.Radius / 4) + 1;
     cv::morphologyEx(Fresh(window).clone(), covered, cv::MORPH_CLOSE, cv::Mat::ones(gap, gap, CV_8UC1));
-    const cv::Point2d facing = Animal->Facing.Direction();
-    const cv::Size2d size(Animal->Length, 4 * Animal->Area / (std::numbers::pi * Animal->Length));
-    const cv::Point2d centre = Animal->Last.Centre + Animal->Step / 2 - cv::Point2d(window.tl());
-    for (int y = 0; y < covered.rows; ++y) {
-        for (int x = 0; x < covered.cols; ++x) {
-            const cv::Point2d offset = cv::Point2d(x, y) - centre;
-            const cv::Point2d scaled(2 * facing.dot(offset) / size.width, 2 * facing.cross(offset) / size.height);
-            if (scaled.dot(scaled) <= 1)
-                covered.at<uchar>(y, x) = 255;
-        }
+    if (visible < Animal->Area) {
+        const cv::Point2d facing = Animal->Facing.Direction();
+        const cv::Point2d centre = Animal->Last.Centre + Animal->Step / 2 - cv::Point2d(window.tl());
+        const cv::Size2d size(Animal->Length, 4 * Animal->Area / (std::numbers::pi * Animal->Length));
+        cv::ellipse(covered, cv::RotatedRect(centre, size, cv::fastAtan2(facing.y, facing.x)), 255, cv::FILLED);
     }
     Fresh(window) |= covered & arena.Matching(window);
+    return vanished;
 }
 
 std::vector<AnimalTracker::Candidate> AnimalTracker::FindCandidates(const Arena& arena,
@@ -150,7 +150,7 @@ std::vector<AnimalTracker::Candidate> AnimalTracker::FindCandidates(const Arena&
         if (++tried > kMostCandidates)
             break;
         std::optional<Body> body = FindBody(blob, arena);
-        if (!body || !Fits(body->Box.size(), limits) || body->Length > kMostSlender * 2 * body->Radius)
+        if (!body || !Fits(body->Box.size(), limits) || body->Slenderness() > kMostSlender)
             continue;
         const Posture pose = FindPosture(*body, arena, Animal ? Animal->Facing.Direction() : cv::Point2d());
         const double tail = std::abs(pose.Ends[0].Tail - pose.Ends[1].Tail);
@@ -162,15 +162,16 @@ std::vector<AnimalTracker::Candidate> AnimalTracker::FindCandidates(const Arena&
     return candidates;
 }
 
-/// Moves the trails on by one frame, and returns the candidate that is the animal.
-const AnimalTracker::Candidate* AnimalTracker::Choose(const std::vector<Candidate>& candidates) {
-    const Candidate* animal = Animal ? Animal->Successor(candidates, nullptr) : nullptr;
-    if (animal) {
-        Animal->Extend(*animal);
-    } else if (const auto found = std::ranges::find_if(candidates, [&](auto& one) { return IsConvincing(one); });
-               found != candidates.end()) {
-        animal = &*found;
+/// Moves the trails on by one frame, and returns the candidate that is the animal. When its place is only
+/// `guessed`, it is rather believed to have come out elsewhere.
+const AnimalTracker::Candidate* AnimalTracker::Choose(const std::vector<Candidate>& candidates, bool guessed) {
+    const Candidate* animal = Animal ? Animal->Successor(candidates) : nullptr;
+    const auto other = std::ranges::find_if(candidates, [&](auto& one) { return &one != animal && IsConvincing(one); });
+    if (other != candidates.end() && (!animal || guessed)) {
+        animal = &*other;
         Animal.emplace(*animal);
+    } else if (animal) {
+        Animal->Extend(*animal);
     } else if (Animal) {
         Animal->Missed = std::min(Animal->Missed, kLongestGap) + 1;
     }
@@ -181,7 +182,7 @@ const AnimalTracker::Candidate* AnimalTracker::Choose(const std::vector<Candidat
         return animal;
     }
     const Candidate* rival = &*best;
-    if (Rival && Rival->Successor(candidates, animal) == rival)
+    if (Rival && Rival->Successor({rival, 1}))
         Rival->Extend(*rival);
     else
         Rival.emplace(*rival);
@@ -194,20 +195,27 @@ const AnimalTracker::Candidate* AnimalTracker::Choose(const std::vector<Candidat
 /// Whether one look is enough to take it for the animal.
 bool AnimalTracker::IsConvincing(const Candidate& candidate) const {
     const Body& body = candidate.Shape;
-    return body.RimShare < kWallRimShare && (body.InterestShare < kObjectShare || candidate.Tail >= kPlainTail) &&
-           (!Animal || body.Area >= kLeastToRecognise * Animal->Area);
+    if (std::abs(body.Contrast) < kFaintContrast || (Animal && body.Area < kLeastToRecognise * Animal->Area))
+        return false;
+    const bool hasTail = candidate.Tail >= kPlainTail;
+    // In a narrow arm the animal lies along the outline too; but a wall that runs out into a line has no animal's
+    // build.
+    if (body.RimShare >= kWallRimShare)
+        return hasTail && body.Slenderness() < kStretchedAnimal && std::abs(body.Contrast) >= kStarkContrast;
+    return (hasTail && body.Slenderness() > kHunchedAnimal) || body.InterestShare < kObjectShare;
 }
 
 /// What did not convince at first sight can still do so by walking.
 bool AnimalTracker::RivalPrevails(bool animalSeen) const {
     constexpr double kProvingTravel = 0.7;  // body lengths
-    constexpr double kMeritOverStill = 0.3;
-    constexpr double kMeritOverWalker = 2;
+    constexpr double kMeritOverDoubtful = 0.3;
+    constexpr double kMeritOverProven = 2;
     if (Rival->Travel < kProvingTravel)
         return false;
     if (!animalSeen)
         return true;
     if (Rival->Last.RimShare >= kWallRimShare || (Animal->Tail >= kPlainTail && Rival->Tail < kPlainTail))
         return false;
-    return Rival->Merit > (Animal->Travel < kProvingTravel ? kMeritOverStill : kMeritOverWalker) * Animal->Merit;
+    const bool doubtful = Animal->Travel < kProvingTravel || (Animal->Tail < kPlainTail && Rival->Tail >= kPlainTail);
+    return Rival->Merit > (doubtful ? kMeritOverDoubtful : kMeritOverProven) * Animal->Merit;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "detection/heading.h"
@@ -29,7 +30,7 @@ private:
         explicit Trail(const Candidate& first);
         void Extend(const Candidate& next);
         /// The candidate that continues it, if any.
-        const Candidate* Successor(const std::vector<Candidate>& candidates, const Candidate* taken) const;
+        const Candidate* Successor(std::span<const Candidate> candidates) const;
 
         Body Last;
         cv::Point2d Step;  ///< Between its last two sightings.
@@ -46,9 +47,9 @@ private:
         cv::Point2d Centre;  ///< `Last.Centre` without the tremble of noise.
     };
 
-    void RestoreCoveredScenery(const Arena& arena);
+    bool RestoreCoveredScenery(const Arena& arena);
     std::vector<Candidate> FindCandidates(const Arena& arena, const SizeLimits& limits) const;
-    const Candidate* Choose(const std::vector<Candidate>& candidates);
+    const Candidate* Choose(const std::vector<Candidate>& candidates, bool guessed);
     bool IsConvincing(const Candidate& candidate) const;
     bool RivalPrevails(bool animalSeen) const;
 

@@ -57,15 +57,15 @@ bool Arena::Segment(const cv::Mat& frame, const ArenaSettings& settings, bool by
     return cv::countNonZero(Matching) <= kBlindShare * VisibleArea;
 }
 
-cv::Point Arena::NearestInside(cv::Point point) const {
+cv::Point Arena::NearestInside(cv::Point2d point) const {
     cv::Point nearest = point;
     double least = std::numeric_limits<double>::max();
     for (int reach = 0; least > 1.0 * reach * reach && reach < Bounds.width + Bounds.height;) {
         reach = 2 * reach + 1;
-        const cv::Rect window = Grown({point, cv::Size(1, 1)}, reach) & Whole(Visible);
+        const cv::Rect window = Grown({cv::Point(point), cv::Size(1, 1)}, reach) & Whole(Visible);
         for (int y = window.y; y < window.br().y; ++y) {
             for (int x = window.x; x < window.br().x; ++x) {
-                const cv::Point step = cv::Point(x, y) - point;
+                const cv::Point2d step = cv::Point2d(x, y) - point;
                 if (Visible.at<uchar>(y, x) && !Rim.at<uchar>(y, x) && step.ddot(step) < least) {
                     least = step.ddot(step);
                     nearest = {x, y};

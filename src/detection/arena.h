@@ -23,9 +23,9 @@ struct Arena {
     /// Fills `Levels` and `Matching`. False when the frame can show no animal here.
     bool Segment(const cv::Mat& frame, const ArenaSettings& settings, bool byBackground);
 
-    /// The nearest place that is clear of hidden zones and of the outline's edge, which not every kind of outline
+    /// The nearest pixel that is clear of hidden zones and of the outline's edge, which not every kind of outline
     /// counts as inside.
-    cv::Point NearestInside(cv::Point point) const;
+    cv::Point NearestInside(cv::Point2d point) const;
 
     cv::Size FrameSize;
     cv::Rect Bounds;   ///< The outline's box within the frame.

@@ -85,7 +85,7 @@ Blob WithoutHoles(const Blob& blob, const Arena& arena) {
 /// along the outline for longer than a head is wide, and is nearer to the threshold than to the fur.
 std::optional<Blob> WithoutWallShade(const Patch& patch, const Arena& arena) {
     constexpr double kLongContact = 1.2;  // body radii
-    constexpr double kPaleShare = 0.6;    // of the way from the fur to the palest pixel
+    constexpr double kPaleShare = 0.4;    // of the way from the fur to the palest pixel
     const double longContact = kLongContact * patch.Deepest / kStraight;
     const cv::Rect box = patch.Shape.Box + patch.Origin;
     const auto contactOf = [&](const Blob& part) {
@@ -113,7 +113,8 @@ std::optional<Blob> WithoutWallShade(const Patch& patch, const Arena& arena) {
     });
 
     cv::Mat_<uchar> pale(patch.Size, 0), rest(patch.Size, 0);
-    patch.Shape.ForEachPixel([&](cv::Point at) { pale(at) = std::abs(levelAt(at) - fur) > kPaleShare * palest ? 255 : 0; });
+    patch.Shape.ForEachPixel(
+        [&](cv::Point at) { pale(at) = std::abs(levelAt(at) - fur) > kPaleShare * palest ? 255 : 0; });
     cv::morphologyEx(pale, pale, cv::MORPH_OPEN, cv::Mat());  // spares the body's own blurred edge
     patch.Shape.Paint(rest);
     bool shaded = false;
@@ -130,7 +131,7 @@ std::optional<Blob> WithoutWallShade(const Patch& patch, const Arena& arena) {
 }
 
 /// The body is what a disc too thick for the tail can reach from within the blob.
-std::optional<Body> CutThinParts(const Patch& patch) {
+std::optional<Body> CutThinParts(const Patch& patch, const Arena& arena) {
     const int cut = std::max(kStraight, cvRound(kThinShare * patch.Deepest));
     if (patch.Deepest <= cut)
         return std::nullopt;
@@ -151,29 +152,39 @@ std::optional<Body> CutThinParts(const Patch& patch) {
             body.Edge.push_back(at + patch.Origin);
     });
     const cv::Rect near = Grown(body.Box, (fringeReach - reach) / kStraight + 1);
+    // The centre must not jump when an ear opens or closes a hole, or the muzzle is just thick enough to stay. So
+    // filled holes weigh nothing, and the weight fades over the fringe. Whole numbers give mirrored bodies mirrored
+    // centres.
+    cv::Point2l moment;
+    std::int64_t weights = 0;
     patch.Shape.ForEachPixel([&](cv::Point at) {
-        if (distance(at) > reach && distance(at) <= fringeReach && near.contains(at))
-            body.Fringe.push_back(at + patch.Origin);
+        if (distance(at) >= fringeReach || !near.contains(at))
+            return;
+        const cv::Point place = at + patch.Origin;
+        if (distance(at) > reach)
+            body.Fringe.push_back(place);
+        const std::int64_t weight =
+            arena.Matching.at<uchar>(place) ? fringeReach - std::max<int>(reach, distance(at)) : 0;
+        moment += cv::Point2l(weight * place.x, weight * place.y);
+        weights += weight;
     });
+    if (weights == 0)
+        return std::nullopt;
+    body.Centre = cv::Point2d(moment) / static_cast<double>(weights);
     body.Move(patch.Origin);
     return body;
 }
 
 void MeasureSpread(Body& body) {
-    // Whole numbers keep the sums exact, so mirrored bodies have mirrored centres.
-    std::int64_t x = 0, y = 0, xx = 0, xy = 0, yy = 0;
-    body.ForEachPixel([&](cv::Point2l at) {
-        x += at.x;
-        y += at.y;
-        xx += at.x * at.x;
-        xy += at.x * at.y;
-        yy += at.y * at.y;
-    });
-    const double count = body.Area;
-    body.Centre = {x / count, y / count};
-    const double across = xx / count - body.Centre.x * body.Centre.x;
-    const double down = yy / count - body.Centre.y * body.Centre.y;
-    const double slant = xy / count - body.Centre.x * body.Centre.y;
+    double across = 0, slant = 0, down = 0;
+    for (const Blob::Run& run : body.Runs) {
+        const double count = run.End - run.Begin;
+        const cv::Point2d middle = cv::Point2d((run.Begin + run.End - 1) / 2.0, run.Y) - body.Centre;
+        const double share = count / body.Area;
+        across += share * (middle.x * middle.x + (count * count - 1) / 12);
+        slant += share * middle.x * middle.y;
+        down += share * middle.y * middle.y;
+    }
     body.Spread = {across, slant, slant, down};
     body.Length = 4 * std::sqrt((across + down) / 2 + std::hypot((across - down) / 2, slant));
 }
@@ -215,7 +226,7 @@ std::optional<Body> FindBody(const Blob& blob, const Arena& arena) {
     Patch patch(WithoutHoles(blob, arena), {});
     if (const std::optional<Blob> unshaded = WithoutWallShade(patch, arena))
         patch = Patch(*unshaded, patch.Origin);
-    std::optional<Body> body = CutThinParts(patch);
+    std::optional<Body> body = CutThinParts(patch, arena);
     if (body) {
         MeasureSpread(*body);
         MeasureSurroundings(*body, arena);

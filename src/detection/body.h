@@ -9,6 +9,9 @@
 /// The thick part of a blob: an animal without its tail, paws and whatever thin thing it touches.
 /// Places are relative to the arena's bounds, and sizes are in pixels.
 struct Body : Blob {
+    /// Length over thickness.
+    double Slenderness() const { return Length / (2 * Radius); }
+
     cv::Point2d Centre;
     cv::Matx22d Spread;  ///< The covariance of its pixels.
     double Radius = 0;   ///< Half its greatest thickness: the measure for everything that is looked for on it.

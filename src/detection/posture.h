@@ -6,7 +6,7 @@
 
 /// One end of a body, before it is known whether it is the front or the rear.
 struct BodyEnd {
-    cv::Point Tip;  ///< Its outermost pixel between the thresholds.
+    cv::Point Tip;         ///< Its outermost pixel between the thresholds.
     cv::Point2d Snout;     ///< Where the snout is if this is the front.
     cv::Point2d TailBase;  ///< Where the tail starts if this is the rear.
     double Tail = 0;       ///< How plainly a tail leaves from here, 0 to 1.
