@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "persistence/database/db_statement.h"
+
+/// The connection to one encrypted database file. A finished transaction is on the disk, and a closed database is
+/// that one file, so a copy of it is a backup.
+class CDbConnection {
+public:
+    /// Opens an existing file. If that fails the operator is told why, and every later operation fails.
+    CDbConnection(const QString& path, const QString& password);
+
+    bool IsOpen() const { return Handle != nullptr; }
+    /// The folder of the file.
+    const QString& GetFolder() const { return Folder; }
+
+    /// Does the work wholly or not at all, and returns which. The work gives up by throwing a DbError, whose text is
+    /// then shown, or by returning false. `failure` is shown when the commit fails. Calls may nest; nothing is final
+    /// before the outermost one has succeeded.
+    template <class Work>
+    bool Atomically(QStringView failure, Work work) {
+        if constexpr (std::is_void_v<decltype(work())>)
+            return RunTransaction(failure, [&] { return work(), true; });
+        else
+            return RunTransaction(failure, work);
+    }
+
+    /// Within Atomically: changes a value in memory together with the database, so that a rollback restores it too.
+    /// The variable must outlive the outermost transaction.
+    template <class Value>
+    void Assign(Value& variable, Value value) {
+        Undo.push_back([&variable, old = std::exchange(variable, std::move(value))] { variable = old; });
+    }
+
+    /// Prepares a statement on the table, whose later errors will bear the text `failure`. Throws DbError.
+    DbStatement OpenTable(QStringView table, const char* sql, QStringView failure);
+    /// Runs statements that have no parameters. Throws DbError.
+    void Execute(const char* sql, QStringView failure = kProviderText);
+
+private:
+    void Open(const QString& path, const QString& password);
+    bool RunTransaction(QStringView failure, const std::function<bool()>& work);
+    void RollBack(bool outermost, std::size_t undoCount);
+    bool IsTransactionLost() const;
+
+    QString Folder;
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> Handle;
+    int Depth = 0;  ///< How many calls of Atomically are running.
+    std::vector<std::function<void()>> Undo;
+};

@@ -1,0 +1,74 @@
+#include "persistence/database/db_statement.h"
+
+#include <sqlcipher/sqlite3.h>
+
+DbError LastDbError(sqlite3* connection, QStringView failure) {
+    return {failure.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(connection)) : failure.toString()};
+}
+
+DbStatement::DbStatement(sqlite3_stmt* statement, QStringView failure)
+    : Statement(statement, sqlite3_finalize), Failure(failure) {}
+
+bool DbStatement::Next() {
+    const int status = sqlite3_step(Statement.get());
+    if (status != SQLITE_ROW && status != SQLITE_DONE)
+        Check(status);
+    return status == SQLITE_ROW;
+}
+
+int DbStatement::GetChangedRows() const {
+    return sqlite3_changes(sqlite3_db_handle(Statement.get()));
+}
+
+int DbStatement::GetNewKey() const {
+    return static_cast<int>(sqlite3_last_insert_rowid(sqlite3_db_handle(Statement.get())));
+}
+
+bool DbStatement::IsNull(int column) const {
+    return sqlite3_column_type(Statement.get(), column) == SQLITE_NULL;
+}
+
+int DbStatement::GetInt(int column, int byDefault) const {
+    return IsNull(column) ? byDefault : sqlite3_column_int(Statement.get(), column);
+}
+
+float DbStatement::GetFloat(int column, float byDefault) const {
+    return IsNull(column) ? byDefault : static_cast<float>(sqlite3_column_double(Statement.get(), column));
+}
+
+QString DbStatement::GetText(int column) const {
+    return QString::fromUtf8(GetBytes(column));
+}
+
+QByteArrayView DbStatement::GetBytes(int column) const {
+    // In this order: fetching the value may convert it, and so change its size.
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(Statement.get(), column));
+    return {bytes, bytes ? sqlite3_column_bytes(Statement.get(), column) : 0};
+}
+
+void DbStatement::BindNext(std::nullopt_t) {
+    Check(sqlite3_bind_null(Statement.get(), ++BoundCount));
+}
+
+void DbStatement::BindNext(int value) {
+    Check(sqlite3_bind_int(Statement.get(), ++BoundCount, value));
+}
+
+void DbStatement::BindNext(float value) {
+    Check(sqlite3_bind_double(Statement.get(), ++BoundCount, value));
+}
+
+void DbStatement::BindNext(const QString& value) {
+    const QByteArray text = value.toUtf8();
+    Check(sqlite3_bind_text64(Statement.get(), ++BoundCount, text.constData(), text.size(), SQLITE_TRANSIENT,
+                              SQLITE_UTF8));
+}
+
+void DbStatement::BindNext(const QByteArray& value) {
+    Check(sqlite3_bind_blob64(Statement.get(), ++BoundCount, value.constData(), value.size(), SQLITE_TRANSIENT));
+}
+
+void DbStatement::Check(int status) const {
+    if (status != SQLITE_OK)
+        throw LastDbError(sqlite3_db_handle(Statement.get()), Failure);
+}

@@ -1,0 +1,103 @@
+#include "persistence/experiment.h"
+
+#include <QDateTime>
+
+#include "persistence/formats/experiment_formats.h"
+
+namespace {
+
+constexpr QStringView kSaveIniFailure = u"保存动物信息或轨迹数据信息异常";
+constexpr QStringView kReadIniFailure = u"读取动物信息或轨迹数据信息异常";
+constexpr IniColumn kAnimalInfo{u"AnimalInfo.txt", kSaveIniFailure, kReadIniFailure};
+constexpr IniColumn kTrackList{u"TrackRecordResult.txt", kSaveIniFailure, kReadIniFailure};
+
+}  // namespace
+
+bool CExperiment::SaveName() const {
+    return Table->UpdateName(id, name);
+}
+
+bool CExperiment::SaveDescription() const {
+    return Table->UpdateDescription(id, description);
+}
+
+bool CExperiment::SavePlatformName() const {
+    return Table->UpdatePlatformName(id, platformName);
+}
+
+bool CExperiment::SaveAnimalInfo(const CExprGroupSet& groups) const {
+    return Table->SaveAnimalInfo(id, groups);
+}
+
+bool CExperiment::SaveTrackRecordResult(std::span<const int> trackIds) const {
+    return Table->SaveTrackList(id, trackIds);
+}
+
+std::optional<CExperiment> CExperimentResultTable::CreateExperiment() {
+    constexpr QStringView kFailure = u"创建实验异常";
+    CExperiment experiment(*this, -1);
+    experiment.SetTime(QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"));
+    const bool created = Connection.Atomically(kFailure, [&] {
+        experiment.id = AddRow(kFailure, "INSERT INTO ExperimentResult (Time) VALUES (?)", experiment.time);
+    });
+    return created ? std::optional(experiment) : std::nullopt;
+}
+
+std::optional<StoredExperiment> CExperimentResultTable::OpenExperiment(int id) {
+    constexpr QStringView kFailure = u"打开实验异常";
+    StoredExperiment stored{CExperiment(*this, id)};
+    const bool opened = Connection.Atomically(kFailure, [&] {
+        DbStatement row = Select(kFailure,
+                                 "SELECT Name, Time, Discription, PlatformName, AnimalInfo, TrackRecordResult "
+                                 "FROM ExperimentResult WHERE id = ?",
+                                 id);
+        if (!row.Next())
+            return false;
+        stored.Experiment.SetName(row.GetText(0));
+        stored.Experiment.SetTime(row.GetText(1));
+        stored.Experiment.SetDescription(row.GetText(2));
+        stored.Experiment.SetPlatformName(row.GetText(3));
+        stored.Groups = ReadAnimalInfo(LoadColumnToFile(kAnimalInfo, row.GetBytes(4)));
+        stored.TrackIds = ReadTrackList(LoadColumnToFile(kTrackList, row.GetBytes(5)));
+        return true;
+    });
+    return opened ? std::optional(std::move(stored)) : std::nullopt;
+}
+
+bool CExperimentResultTable::UpdateName(int id, const QString& name) {
+    return UpdateText(u"修改实验名称异常", "UPDATE ExperimentResult SET Name = ? WHERE id = ?", name, id);
+}
+
+bool CExperimentResultTable::UpdateDescription(int id, const QString& description) {
+    return UpdateText(u"修改实验描述信息异常", "UPDATE ExperimentResult SET Discription = ? WHERE id = ?", description,
+                      id);
+}
+
+bool CExperimentResultTable::UpdatePlatformName(int id, const QString& platformName) {
+    return UpdateText(u"修改平台名称异常", "UPDATE ExperimentResult SET PlatformName = ? WHERE id = ?", platformName,
+                      id);
+}
+
+bool CExperimentResultTable::SaveAnimalInfo(int id, const CExprGroupSet& groups) {
+    return UpdateIni(u"修改动物信息异常", "UPDATE ExperimentResult SET AnimalInfo = ? WHERE id = ?", kAnimalInfo,
+                     WriteAnimalInfo(groups), id);
+}
+
+bool CExperimentResultTable::SaveTrackList(int id, std::span<const int> trackIds) {
+    return UpdateIni(u"更新轨迹记录异常", "UPDATE ExperimentResult SET TrackRecordResult = ? WHERE id = ?", kTrackList,
+                     WriteTrackList(trackIds), id);
+}
+
+bool CExperimentResultTable::FindExperiment(int id) const {
+    return Select(u"查找实验异常", "SELECT 1 FROM ExperimentResult WHERE id = ?", id).Next();
+}
+
+bool CExperimentResultTable::UpdateText(QStringView failure, const char* sql, const QString& text, int id) {
+    return Connection.Atomically(failure, [&] { return ChangeRows(failure, sql, text, id); });
+}
+
+bool CExperimentResultTable::UpdateIni(QStringView failure, const char* sql, const IniColumn& column,
+                                       const CIniFile& ini, int id) {
+    return Connection.Atomically(
+        failure, [&] { return FindExperiment(id) && ChangeRows(failure, sql, SaveFileToColumn(column, ini), id); });
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+/// An INI text in code page 936, held in memory. Section and key names are ASCII and count without case; of two
+/// equal ones the first counts. A value loses its outer blanks and then one pair of quotes when it is read.
+class CIniFile {
+public:
+    /// Longer values are cut when they are read.
+    static constexpr int kMaxValueBytes = 259;
+
+    CIniFile() = default;
+    explicit CIniFile(QByteArrayView text);
+
+    /// Takes the file's content in place of its own. False, with nothing changed, when it cannot be read.
+    bool SetFile(const QString& path);
+    /// Replaces the file only with a complete one.
+    bool Save(const QString& path) const;
+    /// With CRLF line ends, in the order of writing.
+    QByteArray ToText() const;
+
+    /// Adds or replaces the key. A line break in the value becomes a blank.
+    void WriteString(std::string_view section, std::string_view key, const QString& value);
+    void WriteInt(std::string_view section, std::string_view key, int value);
+    /// Keeps two decimals.
+    void WriteFloat(std::string_view section, std::string_view key, float value);
+
+    // A missing or empty value gives the default. A number is read from the value's beginning, and is 0 without one.
+    QString GetString(std::string_view section, std::string_view key, const QString& byDefault = {}) const;
+    int GetInt(std::string_view section, std::string_view key, int byDefault = 0) const;
+    float GetFloat(std::string_view section, std::string_view key) const;
+
+    // What the text really holds, and so the most that a count stated in it can mean.
+    int GetSectionCount() const { return static_cast<int>(Sections.Items.size()); }
+    int GetKeyCount(std::string_view section) const;
+
+private:
+    /// Values in the order of their arrival, found by name without case.
+    template <class Value>
+    struct NamedList {
+        /// The value of that name, and whether it had to be added.
+        std::pair<Value&, bool> Obtain(std::string_view name);
+        const Value* Find(std::string_view name) const;
+
+        std::vector<std::pair<std::string, Value>> Items;
+        std::unordered_map<std::string, std::size_t> Places;  ///< By the name in lower case.
+    };
+    using Section = NamedList<std::string>;
+
+    std::string_view FindValue(std::string_view section, std::string_view key) const;
+    void SetValue(std::string_view section, std::string_view key, std::string value);
+
+    NamedList<Section> Sections;
+};
+
+/// "Key3" for "Key" and 3.
+inline std::string Numbered(std::string_view stem, int number) {
+    return std::string(stem) + std::to_string(number);
+}

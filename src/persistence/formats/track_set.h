@@ -1,0 +1,12 @@
+#pragma once
+
+#include <optional>
+
+#include <QByteArray>
+
+#include "model/trial/track_point.h"
+
+/// The points of a trial as they are stored: a 32-bit count, then 32 bytes for each point, all little-endian.
+QByteArray WriteTrackSet(const TrackPointArray& points);
+/// Nothing for damaged bytes: no points, a size that does not fit the count, or a time that is not a number.
+std::optional<TrackPointArray> ReadTrackSet(QByteArrayView bytes);

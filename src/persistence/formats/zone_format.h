@@ -1,0 +1,9 @@
+#pragma once
+
+#include "model/zones/zone_shape.h"
+#include "persistence/formats/ini_file.h"
+
+/// A rectangle, ellipse or polygon. An outline carries its split and the names of its cells.
+CIniFile WriteZone(const CZoneShape& zone);
+/// Empty for a damaged text: an unknown kind or attribute, or a point that no video picture can hold.
+ZoneHandle ReadZone(const CIniFile& ini);

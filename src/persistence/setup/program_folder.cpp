@@ -1,0 +1,93 @@
+#include "persistence/setup/program_folder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QSaveFile>
+
+#include <sodium.h>
+
+#include "persistence/database/db_connection.h"
+#include "persistence/formats/ini_file.h"
+
+namespace {
+
+constexpr const char* kSchema =
+#include "schema.inc"
+    ;
+
+constexpr std::string_view kSection = "Database";
+constexpr std::string_view kPasswordKey = "Password";
+constexpr int kPasswordLetters = 12;
+
+QString SettingsPath(const QString& programFolder) {
+    return programFolder + "/Ravenfold.ini";
+}
+
+bool HoldsDatabase(const QString& programFolder) {
+    return QFile::exists(GetSharedDatabasePath(programFolder)) ||
+           QDirIterator(programFolder + "/Database", {"*.mdb"}, QDir::Files, QDirIterator::Subdirectories).hasNext();
+}
+
+bool WriteNewSettings(const QString& path) {
+    if (sodium_init() < 0)
+        return false;
+    QString password;
+    while (password.size() < kPasswordLetters)
+        password += QChar(u'a' + randombytes_uniform('z' - 'a' + 1));
+    CIniFile settings;
+    settings.WriteString(kSection, kPasswordKey, password);
+
+    // Closed to others before the password is in it.
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) &&
+           file.write(settings.ToText()) > 0 && file.flush() && file.commit();
+}
+
+/// Built beside its place and renamed, so that an interrupted run leaves no database without tables.
+bool CreateDatabase(const QString& path, const QString& password) {
+    const QString draftPath = path + ".new";
+    QFile::remove(draftPath + "-journal");
+    if (QFile draft(draftPath); !draft.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+
+    const auto fill = [&] {
+        CDbConnection draft(draftPath, password);
+        return draft.IsOpen() && draft.Atomically(kProviderText, [&] { draft.Execute(kSchema); });
+    };
+    if (fill() && QFile::rename(draftPath, path))
+        return true;
+    QFile::remove(draftPath);
+    return false;
+}
+
+}  // namespace
+
+QString GetSharedDatabasePath(const QString& programFolder) {
+    return programFolder + "/Ravenfold.mdb";
+}
+
+QString ReadDatabasePassword(const QString& programFolder) {
+    CIniFile settings;
+    return settings.SetFile(SettingsPath(programFolder)) ? settings.GetString(kSection, kPasswordKey) : QString();
+}
+
+std::optional<QString> InitProgramFolder(const QString& programFolder) {
+    if (!QDir().mkpath(programFolder))
+        return "cannot create the folder " + programFolder;
+
+    const QString settings = SettingsPath(programFolder);
+    if (!QFile::exists(settings)) {
+        if (HoldsDatabase(programFolder))
+            return settings + " is missing, and a new password would not open the existing data; restore the file";
+        if (!WriteNewSettings(settings))
+            return "cannot write " + settings;
+    }
+    const QString password = ReadDatabasePassword(programFolder);
+    if (password.isEmpty())
+        return "cannot read a database password from " + settings;
+
+    const QString database = GetSharedDatabasePath(programFolder);
+    if (!QFile::exists(database) && !CreateDatabase(database, password))
+        return "cannot create " + database;
+    return std::nullopt;
+}

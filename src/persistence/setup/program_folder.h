@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+// The two files beside the program that everything else depends on: the shared database, which holds the accounts and
+// is the template of every user's database, and the settings with the password of all those databases.
+
+QString GetSharedDatabasePath(const QString& programFolder);
+
+/// Empty when the settings are missing or hold none; no database opens with that.
+QString ReadDatabasePassword(const QString& programFolder);
+
+/// Makes the folder and whichever of the two files it lacks; overwrites nothing. Returns what went wrong, if anything.
+[[nodiscard]] std::optional<QString> InitProgramFolder(const QString& programFolder);

@@ -1,0 +1,130 @@
+#include "persistence/tables/track_record_table.h"
+
+#include "base/text.h"
+#include "persistence/formats/event_formats.h"
+#include "persistence/formats/track_set.h"
+
+namespace {
+
+constexpr IniColumn kEventLog{u"tempevtset.txt", u"保存事件集合异常", u"读取事件集合异常"};
+constexpr QStringView kDeleteFailure = u"删除轨迹数据异常";
+
+// The frame rate shares a column with the path: "d/clip.avi_25" for a file, "15" for a camera.
+
+QString JoinSource(const CTrackRecord& record) {
+    const QString rate = QString::number(record.FrameRate);
+    return record.VideoSourceType == VideoSource::Camera ? rate : record.VideoSourcePath + '_' + rate;
+}
+
+void SplitSource(const QString& text, CTrackRecord& record) {
+    const qsizetype separator = record.VideoSourceType == VideoSource::Camera ? -1 : text.lastIndexOf('_');
+    record.VideoSourcePath = text.left(std::max<qsizetype>(separator, 0));
+    record.FrameRate = LeadingInt(QStringView(text).mid(separator + 1));
+}
+
+}  // namespace
+
+void CTrackRecordTable::Insert(CTrackRecord& record, const CPlatform& platform) {
+    constexpr QStringView kFailure = u"保存轨迹数据异常";
+    Connection.Assign(record.TrackRecordID, AddRow(kFailure, "INSERT INTO TrackRecord DEFAULT VALUES"));
+    PutColumns(kFailure, record, platform);
+}
+
+bool CTrackRecordTable::Update(const CTrackRecord& record, const CPlatform& platform) {
+    return PutColumns(u"更新轨迹记录异常", record, platform);
+}
+
+bool CTrackRecordTable::PutColumns(QStringView failure, const CTrackRecord& record, const CPlatform& platform) {
+    const bool found = ChangeRows(
+        failure,
+        "UPDATE TrackRecord SET MouseName = ?, VideoSourceType = ?, VideoSourcePath = ?, "
+        "TrackName = coalesce(nullif(?, ''), TrackName), TrackDate = coalesce(nullif(?, ''), TrackDate), "
+        "ChannelID = ?, VideoRecord = ?, VideoRecordFileName = coalesce(?, VideoRecordFileName), TrackDuration = ? "
+        "WHERE TrackRecordID = ?",
+        record.MouseName, record.VideoSourceType, JoinSource(record), record.TrackName, record.TrackDate,
+        platform.GetChannelId(record.GetChannelName()), record.VideoRecord,
+        NullUnless(record.VideoRecord, record.VideoRecordFileName), record.TrackDuration, record.TrackRecordID);
+    if (found && record.HasUnsavedData) {
+        // The points last: every change writes the whole row again.
+        SaveEventSet(record);
+        SaveTrackSet(record);
+    }
+    return found;
+}
+
+void CTrackRecordTable::SaveTrackSet(const CTrackRecord& record) {
+    if (!record.IsEmpty())
+        ChangeRows(u"保存轨迹坐标异常", "UPDATE TrackRecord SET TrackSet = ? WHERE TrackRecordID = ?",
+                   WriteTrackSet(record.Points), record.TrackRecordID);
+}
+
+void CTrackRecordTable::SaveEventSet(const CTrackRecord& record) {
+    std::optional<QByteArray> events;
+    if (record.EventLog.GetCount() > 0)
+        events = SaveFileToColumn(kEventLog, WriteEventLog(record.EventLog));
+    ChangeRows(kEventLog.SaveFailure, "UPDATE TrackRecord SET EventSet = ? WHERE TrackRecordID = ?", events,
+               record.TrackRecordID);
+}
+
+void CTrackRecordTable::UpdateChannelId(int id, int channelId) {
+    ChangeRows(u"更新通道ID异常", "UPDATE TrackRecord SET ChannelID = ? WHERE TrackRecordID = ?", channelId, id);
+}
+
+void CTrackRecordTable::UpdateVideoFileName(int id, const QString& fileName) {
+    ChangeRows(u"更新录像文件名称异常", "UPDATE TrackRecord SET VideoRecordFileName = ? WHERE TrackRecordID = ?",
+               fileName, id);
+}
+
+void CTrackRecordTable::Delete(int id) {
+    ChangeRows(kDeleteFailure, "DELETE FROM TrackRecord WHERE TrackRecordID = ?", id);
+}
+
+bool CTrackRecordTable::HasChannelTracks(int channelId) const {
+    return Select(u"读取平台轨迹异常", "SELECT 1 FROM TrackRecord WHERE ChannelID = ?", channelId).Next();
+}
+
+void CTrackRecordTable::DeleteChannelTracks(int channelId) {
+    ChangeRows(kDeleteFailure, "DELETE FROM TrackRecord WHERE ChannelID = ?", channelId);
+}
+
+std::optional<CTrackRecord> CTrackRecordTable::Load(int id, const CPlatform& platform) const {
+    // length() takes a blob's size from the row's header, without reading the blob.
+    DbStatement row = Select(kProviderText,
+                             "SELECT MouseName, VideoSourceType, VideoSourcePath, TrackName, TrackDate, ChannelID, "
+                             "VideoRecord, VideoRecordFileName, TrackDuration, length(TrackSet) "
+                             "FROM TrackRecord WHERE TrackRecordID = ?",
+                             id);
+    if (!row.Next())
+        return std::nullopt;
+
+    CTrackRecord record(row.IsNull(0) ? " " : row.GetText(0));
+    record.TrackRecordID = id;
+    record.VideoSourceType = row.GetInt(1) == 0 ? VideoSource::Camera : VideoSource::File;
+    SplitSource(row.GetText(2), record);
+    record.TrackName = row.GetText(3);
+    record.TrackDate = row.GetText(4);
+    record.SetChannel(platform.GetChannelNameById(row.GetInt(5)));
+    record.VideoRecord = row.GetInt(6) == 1;
+    if (record.VideoRecord)
+        record.VideoRecordFileName = row.GetText(7);
+    record.TrackDuration = row.GetFloat(8);
+    record.Tested = row.GetInt(9) > 0;
+    return record;
+}
+
+std::optional<TrackPointArray> CTrackRecordTable::LoadTrackPoints(int id) const {
+    DbStatement row = Select(u"读取轨迹坐标集合异常", "SELECT TrackSet FROM TrackRecord WHERE TrackRecordID = ?", id);
+    if (!row.Next())
+        return std::nullopt;
+    std::optional<TrackPointArray> points = ReadTrackSet(row.GetBytes(0));
+    if (!points)
+        throw DbError{"读取轨迹坐标异常"};
+    return points;
+}
+
+std::optional<CEventLog> CTrackRecordTable::LoadTrackEvents(int id) const {
+    DbStatement row = Select(u"读取事件坐标集合异常", "SELECT EventSet FROM TrackRecord WHERE TrackRecordID = ?", id);
+    if (!row.Next())
+        return std::nullopt;
+    return ReadEventLog(LoadColumnToFile(kEventLog, row.GetBytes(0)));
+}

@@ -1,0 +1,154 @@
+#include "workspace/workspace.h"
+
+#include <QFile>
+
+#include "base/files.h"
+
+namespace {
+
+constexpr int kCameraWidth = 640;
+constexpr int kCameraHeight = 480;
+constexpr QStringView kPlatformFailure = u"保存平台信息异常";
+
+}  // namespace
+
+Workspace::Workspace(QString userName, const QString& databasePath, const QString& databasePassword,
+                     std::unique_ptr<CameraDevice> camera)
+    : CurrentUserName(std::move(userName)),
+      DbConnection(databasePath, databasePassword),
+      UserDataFolder(DbConnection.GetFolder()),
+      ExperimentResultTable(DbConnection),
+      CameraManager(kCameraWidth, kCameraHeight, std::move(camera)),
+      TrackStore(DbConnection, ExperimentGroups),
+      PlatformStore(DbConnection) {}
+
+bool Workspace::HasRecoveryMarker() const {
+    return QFile::exists(CExperimentFile::MarkerPathIn(UserDataFolder));
+}
+
+bool Workspace::NewExperiment() {
+    const std::optional<CExperiment> experiment = ExperimentResultTable.CreateExperiment();
+    if (!experiment)
+        return false;
+    CurrentExperiment = experiment;
+    ExperimentGroups = {};
+    TrackStore.LoadTracks({}, nullptr);
+    ExperimentFile.emplace(UserDataFolder).WriteMarker(experiment->id);
+    ExperimentMode = ExperimentOrigin::New;
+    return true;
+}
+
+OpenResult Workspace::OpenExperiment(const QString& path) {
+    CExperimentFile file(UserDataFolder, path);
+    if (!file.Load())
+        return OpenResult::UnreadableFile;
+    std::optional<StoredExperiment> stored = ExperimentResultTable.OpenExperiment(file.GetExperimentId());
+    if (!stored)
+        return OpenResult::ExperimentLost;
+
+    ExperimentFile = file;
+    CurrentExperiment = stored->Experiment;
+    ExperimentGroups = std::move(stored->Groups);
+    CurrentPlatform = PlatformStore.LoadPlatform(CurrentExperiment->platformName);
+    ForgetPlatformChanges();
+    TrackStore.LoadTracks(stored->TrackIds, CurrentPlatform.get());
+    ExperimentMode = ExperimentOrigin::Opened;
+    // The marker is its only pointer, and the next new experiment overwrites that.
+    ExperimentModifiedFlags = file.IsMarker() ? ExperimentChange::Trials : ExperimentChanges();
+    return OpenResult::Opened;
+}
+
+QString Workspace::GetDefaultExperimentPath() const {
+    return UserDataFolder + '/' + SafeFileName(CurrentExperiment->name) + '_' + SafeFileName(CurrentExperiment->time) +
+           ".ravenfold";
+}
+
+bool Workspace::SaveExperiment(const QString& path) {
+    if (CurrentPlatform) {
+        // A failed update of the platform is no reason to leave a trial unsaved.
+        const bool platformSaved = StorePlatform();
+        const bool trialsSaved = IsPlatformStored() && TrackStore.SaveAll(*CurrentPlatform, *CurrentExperiment);
+        if (!platformSaved || !trialsSaved)
+            return false;
+    }
+    // These were written at each edit, unless that failed.
+    const auto saveDesign = [this] {
+        return CurrentExperiment->SaveName() && CurrentExperiment->SaveDescription() &&
+               CurrentExperiment->SaveAnimalInfo(ExperimentGroups);
+    };
+    if (!DbConnection.Atomically(kProviderText, saveDesign))
+        return false;
+
+    ExperimentFile->SetFilePath(path);
+    if (!ExperimentFile->Save(CurrentExperiment->id))
+        return false;
+    ExperimentModifiedFlags = {};
+    return true;
+}
+
+bool Workspace::HasPlatformChanges() const {
+    return PlatformModifiedFlags != PlatformChanges() || ChannelChangeMap.AnyChanged();
+}
+
+void Workspace::ForgetPlatformChanges() {
+    PlatformModifiedFlags = {};
+    ChannelChangeMap.Clear();
+}
+
+bool Workspace::StorePlatform() {
+    const auto store = [this] {
+        const bool written =
+            PlatformStore.HasPlatformName(CurrentPlatform->GetName())
+                ? PlatformStore.UpdatePlatform(*CurrentPlatform, PlatformModifiedFlags, ChannelChangeMap)
+                : PlatformStore.AddPlatform(*CurrentPlatform);
+        return written && NamePlatformInExperiment();
+    };
+    if (!CurrentPlatform || !DbConnection.Atomically(kPlatformFailure, store))
+        return false;
+    ForgetPlatformChanges();
+    return true;
+}
+
+bool Workspace::StorePlatformAs(const QString& name) {
+    if (!CurrentPlatform)
+        return false;
+    // One transaction: with the experiment on the new platform and its trials on the old, they would have no channels.
+    const auto store = [this] {
+        return PlatformStore.AddPlatform(*CurrentPlatform) && NamePlatformInExperiment() &&
+               TrackStore.RebindChannels(*CurrentPlatform);
+    };
+    const QString oldName = CurrentPlatform->GetName();
+    CurrentPlatform->SetName(name);
+    if (!DbConnection.Atomically(kPlatformFailure, store)) {
+        CurrentPlatform->SetName(oldName);
+        return false;
+    }
+    ForgetPlatformChanges();
+    return true;
+}
+
+bool Workspace::StoreTrial(CTrackRecord& record) {
+    ExperimentModifiedFlags |= ExperimentChange::Trials;
+    // A trial's row refers to its channel's.
+    return (IsPlatformStored() || StorePlatform()) &&
+           TrackStore.SaveTrack(record, *CurrentPlatform, *CurrentExperiment);
+}
+
+bool Workspace::DeleteTrialResult(const QString& trackName) {
+    if (!TrackStore.DeleteTrack(trackName, *CurrentExperiment))
+        return false;
+    ExperimentModifiedFlags |= ExperimentChange::Trials;
+    return true;
+}
+
+bool Workspace::NamePlatformInExperiment() {
+    DbConnection.Assign(CurrentExperiment->platformName, CurrentPlatform->GetName());
+    return CurrentExperiment->SavePlatformName();
+}
+
+bool Workspace::IsPlatformStored() const {
+    return CurrentPlatform && PlatformStore.HasPlatformName(CurrentPlatform->GetName()) &&
+           CurrentExperiment->platformName == CurrentPlatform->GetName() &&
+           std::ranges::none_of(CurrentPlatform->GetChannels(),
+                                [](const ChannelHandle& channel) { return channel->ChannelID < 0; });
+}

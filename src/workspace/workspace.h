@@ -1,0 +1,84 @@
+#pragma once
+
+#include "detection/brenquist.h"
+#include "persistence/experiment_file.h"
+#include "persistence/platform_store.h"
+#include "persistence/track_store.h"
+#include "video/camera_manager.h"
+
+/// How the run came by its experiment.
+enum class ExperimentOrigin { None = 0, New = 1, Opened = 2 };
+
+/// What the Save command has to store.
+enum class ExperimentChange { Platform = 0x08, Trials = 0x10 };
+Q_DECLARE_FLAGS(ExperimentChanges, ExperimentChange)
+Q_DECLARE_OPERATORS_FOR_FLAGS(ExperimentChanges)
+
+enum class OpenResult { Opened, UnreadableFile, ExperimentLost };
+
+/// Everything that the pages of a logged-in user share, and the steps that several of them take. A step asks no
+/// questions, returns whether it succeeded, and clears flags only if it did. What the database refused has been shown
+/// to the operator by then.
+class Workspace {
+public:
+    /// Opens the user's database. Works on the machine's cameras unless it is given another device.
+    Workspace(QString userName, const QString& databasePath, const QString& databasePassword,
+              std::unique_ptr<CameraDevice> camera = nullptr);
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    /// Whether an experiment was left unsaved.
+    bool HasRecoveryMarker() const;
+    /// Starts an experiment and writes its marker. Nothing changes when its row cannot be made.
+    bool NewExperiment();
+    /// Loads an experiment with its platform, groups and trials; nothing changes on failure. If only the platform
+    /// cannot be loaded, the experiment opens without it and without its trials, which stay stored.
+    OpenResult OpenExperiment(const QString& path);
+
+    // The steps below need an experiment.
+
+    /// Where the experiment's file goes unless the operator chooses another place: "<name>_<time>.ravenfold" in the
+    /// user's folder.
+    QString GetDefaultExperimentPath() const;
+    /// Stores the platform, if there is one, and the trials, and then writes the file and removes the marker. After a
+    /// failure the flags and the marker stay, and the caller must say that the experiment is not saved.
+    bool SaveExperiment(const QString& path);
+
+    /// Whether the platform was edited since it was stored or loaded.
+    bool HasPlatformChanges() const;
+    void ForgetPlatformChanges();
+    /// Adds or updates the platform and names it in the experiment. False without a platform.
+    bool StorePlatform();
+    /// Stores the platform under a new name and moves the experiment and its trials to it. Nothing changes on failure.
+    bool StorePlatformAs(const QString& name);
+
+    /// Stores a trial of the TrackStore that was tested or computed again. After a failure it keeps its points, and
+    /// SaveExperiment tries again.
+    bool StoreTrial(CTrackRecord& record);
+    bool DeleteTrialResult(const QString& trackName);
+
+    // Each is destroyed before what it uses.
+    const QString CurrentUserName;
+    CDbConnection DbConnection;
+    const QString UserDataFolder;
+    CChannelChangeMap ChannelChangeMap;
+    CExperimentResultTable ExperimentResultTable;
+    std::optional<CExperiment> CurrentExperiment;
+    std::optional<CExperimentFile> ExperimentFile;
+    CExprGroupSet ExperimentGroups;
+    std::unique_ptr<CPlatform> CurrentPlatform;
+    CCameraManager CameraManager;
+    std::unique_ptr<CBrenquist> AnimalDetector;  ///< The platform page makes one for each platform.
+    CTrackStore TrackStore;
+    CPlatformStore PlatformStore;
+
+    ExperimentOrigin ExperimentMode = ExperimentOrigin::None;
+    bool ExperimentStarted = false;  ///< A new experiment has its first trial, which locks the design.
+    bool AnalysisRunning = false;    ///< At least one test runs.
+    ExperimentChanges ExperimentModifiedFlags;
+    PlatformChanges PlatformModifiedFlags;
+
+private:
+    bool NamePlatformInExperiment();
+    bool IsPlatformStored() const;
+};

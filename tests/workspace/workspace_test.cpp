@@ -1,0 +1,78 @@
+#include <gmock/gmock.h>
+
+#include "support/notice_recorder.h"
+#include "support/test_workspace.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+const QString kAnimal = "对照组-动物 1";
+const QString kTrial = "对照组-动物 1-1";
+const QString kChannel = "通道1";
+
+class WorkspaceTest : public testing::Test {
+protected:
+    /// An experiment with one tested trial, of which nothing but the groups is stored yet.
+    CTrackRecord& StartWithTrial() {
+        AddNineCellArena(Space.StartExperiment(), kChannel);
+        return Space.AddTestedTrial(kAnimal, 1, kChannel, RoamingTrack(500, 25));
+    }
+
+    QString MarkerPath() const { return CExperimentFile::MarkerPathIn(Space.Folder.UserFolder); }
+
+    NoticeRecorder Notices;
+    TestWorkspace Space;
+};
+
+TEST_F(WorkspaceTest, AnUnsavedExperimentComesBackFromItsMarkerAndIsThenSaved) {
+    CTrackRecord& trial = StartWithTrial();
+    const TrackPointArray points = trial.Points;
+    ASSERT_TRUE(Space->StoreTrial(trial));
+
+    ASSERT_TRUE(Space.Reopen().HasRecoveryMarker());
+    ASSERT_EQ(Space->OpenExperiment(MarkerPath()), OpenResult::Opened);
+    EXPECT_EQ(Space->ExperimentMode, ExperimentOrigin::Opened);
+    EXPECT_TRUE(Space->ExperimentModifiedFlags);
+    const QString path = Space->GetDefaultExperimentPath();
+    ASSERT_TRUE(Space->SaveExperiment(path));
+    EXPECT_FALSE(Space->HasRecoveryMarker());
+
+    ASSERT_EQ(Space.Reopen().OpenExperiment(path), OpenResult::Opened);
+    EXPECT_FALSE(Space->ExperimentModifiedFlags);
+    EXPECT_EQ(Space->CurrentExperiment->name, "实验一");
+    EXPECT_EQ(Space->ExperimentGroups.GetGroupAnimalCount("对照组"), 4);
+    CTrackRecord* loaded = Space->TrackStore.FindRecord(kTrial);
+    ASSERT_TRUE(loaded && Space->TrackStore.LoadPoints(*loaded));
+    EXPECT_EQ(loaded->Points, points);
+    EXPECT_THAT(Notices.Take(), IsEmpty());
+}
+
+TEST_F(WorkspaceTest, SaveMakesUpForEverythingThatFailedBefore) {
+    CTrackRecord& trial = StartWithTrial();
+    ASSERT_TRUE(Space->StorePlatform());
+    Space->CurrentPlatform->EndDelay = 90;
+    Space->PlatformModifiedFlags |= PlatformChange::TestParameters;
+    Space->CurrentExperiment->SetDescription("第一行\n第二行");
+
+    Space.SetSavesFail(true);
+    EXPECT_FALSE(Space->StoreTrial(trial));
+    EXPECT_THAT(Notices.Take(), ElementsAre("保存轨迹数据异常"));
+    EXPECT_FALSE(Space->SaveExperiment(Space->GetDefaultExperimentPath()));
+    EXPECT_TRUE(Space->ExperimentModifiedFlags && Space->HasPlatformChanges() && Space->HasRecoveryMarker());
+    EXPECT_FALSE(Space->ExperimentFile->IsSaved());
+
+    Space.SetSavesFail(false);
+    EXPECT_FALSE(Space->SaveExperiment(Space.Folder.Path + "/no such folder/a.ravenfold"));
+    EXPECT_TRUE(Space->ExperimentModifiedFlags && Space->HasRecoveryMarker());
+    EXPECT_TRUE(Space->SaveExperiment(Space->GetDefaultExperimentPath()));
+    EXPECT_FALSE(Space->ExperimentModifiedFlags || Space->HasPlatformChanges() || Space->HasRecoveryMarker());
+
+    Space.ReopenExperiment();
+    EXPECT_EQ(Space->CurrentPlatform->EndDelay, 90);
+    EXPECT_EQ(Space->CurrentExperiment->description, "第一行\n第二行");
+    EXPECT_TRUE(Space->TrackStore.AnyTrackHasData());
+}
+
+}  // namespace
