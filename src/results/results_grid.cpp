@@ -28,7 +28,7 @@ void ResultsGrid::BuildGrid(const ResultTable& table) {
     UsedColumnCount = static_cast<int>(table.GetRows().front().size());
     SetColumnCount(UsedColumnCount);
     ReplaceRows(0, table.GetRows());
-    SetUsedRowCount(GetRowCount());
+    SetUsedRowCount(static_cast<int>(table.GetRows().size()));
     setRowHeight(kGroupRow, kGroupRowHeight);
 
     int column = 0;
@@ -84,8 +84,9 @@ void ResultsGrid::FillSpareRoom() {
 }
 
 void ResultsGrid::resizeEvent(QResizeEvent* event) {
-    FillSpareRoom();
     CGridCtrl::resizeEvent(event);
+    // Not at once: a scroll bar that comes or goes resizes the view in the middle of a change to the cells.
+    QMetaObject::invokeMethod(this, &ResultsGrid::FillSpareRoom, Qt::QueuedConnection);
 }
 
 std::vector<QStringList> ResultsGrid::GetUsedCells() const {

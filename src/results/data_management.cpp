@@ -1,0 +1,173 @@
+#include "results/data_management.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QSet>
+
+#include "base/notice.h"
+#include "controls/color_group_box.h"
+#include "controls/look/look.h"
+#include "controls/look/page_parts.h"
+#include "results/index_choice_tree.h"
+#include "results/list_option_dlg.h"
+#include "results/results_grid.h"
+#include "results/table/xls_export.h"
+#include "workspace/workspace.h"
+
+namespace {
+
+constexpr QColor kPageColor(218, 226, 249);
+constexpr int kSideStripWidth = 75;
+/// Percent of the width beside the strip. With the strip, the commands take about 27 % of the page.
+constexpr int kCommandsShare = 23;
+constexpr int kGap = 3;
+
+constexpr auto kRefreshCaption = "刷新指标";
+
+/// A framed column under a large title.
+CColorGroupBox* MakeSection(const QString& title, const QString& name) {
+    CColorGroupBox* section = MakeHeavyFrame(name + "Box");
+    QLabel* label = MakeLabel(title, name + "Title");
+    label->setFont(TitleFont());
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(kGap, kGap, kGap, kGap);
+    layout->addWidget(label);
+    return section;
+}
+
+QWidget* MakeCommand(Picture picture, const QString& text, const QString& name, std::function<void()> handler) {
+    QToolButton* button = MakePictureButton(picture, text, name + "Button");
+    QObject::connect(button, &QToolButton::clicked, button, std::move(handler));
+    auto* command = new QWidget;
+    command->setObjectName(name + "Command");
+    auto* layout = new QHBoxLayout(command);
+    layout->setContentsMargins(kGap, 0, 0, 0);
+    layout->addWidget(button);
+    layout->addWidget(MakeLabel(text, name + "Label"), 1);
+    return command;
+}
+
+}  // namespace
+
+CDataManagement::CDataManagement(Workspace& workspace, const QTreeWidget& trialTree, QWidget* parent)
+    : QWidget(parent), Work(workspace), TrialTree(trialTree), IndexTree(new IndexChoiceTree), Grid(new ResultsGrid) {
+    setObjectName("resultsPage");
+    FillBackground(this, kPageColor);
+    LayoutControls();
+}
+
+void CDataManagement::LayoutControls() {
+    CColorGroupBox* commands = MakeSection("操作", "commands");
+    for (QWidget* command :
+         {MakeCommand(Picture::Refresh, "刷新实验结果", "refresh", [this] { OnRefreshResults(); }),
+          MakeCommand(Picture::TrialFilter, "轨迹显示选项", "trialFilter", [this] { OnTrackDisplayOptions(); }),
+          MakeCommand(Picture::Export, "导出数据至表格", "export", [this] { OnExportXls(); })})
+        commands->layout()->addWidget(command);
+
+    CColorGroupBox* settings = MakeSection("设置", "indexSettings");
+    settings->layout()->addWidget(
+        MakeCommand(Picture::ApplyIndices, "请选择你需要的指标项", "applyIndices", [this] { OnApplyIndexChoice(); }));
+    settings->layout()->addWidget(IndexTree);
+
+    auto* sections = new QVBoxLayout;
+    sections->addWidget(commands);
+    sections->addWidget(settings, 1);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(kGap);
+    body->addLayout(sections, kCommandsShare);
+    body->addWidget(MakeSeparator(Qt::Vertical, "separator"));
+    body->addWidget(Grid, 100 - kCommandsShare);
+
+    auto* content = new QVBoxLayout;
+    content->addWidget(MakeTitleBar("实验数据", "titleBar"));
+    content->addLayout(body);
+
+    auto* page = new QHBoxLayout(this);
+    page->setContentsMargins(1, 1, 1, 1);
+    page->setSpacing(1);
+    page->addWidget(MakeSideStrip(kSideStripWidth, "sideStrip"));
+    page->addLayout(content);
+}
+
+void CDataManagement::showEvent(QShowEvent* event) {
+    // Nobody announces a new trigger, tracking mode, experiment name or attribute value.
+    UpdateGrid();
+    QWidget::showEvent(event);
+}
+
+void CDataManagement::OnRebuild() {
+    ShowTrials(ReadWholeTrials(Work), RowKind::WholeTrial);
+}
+
+void CDataManagement::OnSegmentsChanged() {
+    if (Work.CurrentPlatform && !Work.CurrentPlatform->GetTimeSegments().empty())
+        ShowTrials(AnalyseTimeSegments(Work, ShowProgress()), RowKind::TimeSegment);
+    else
+        OnRebuild();
+}
+
+void CDataManagement::OnRefreshResults() {
+    // Frames keep coming while the question waits, so the second check is not the same as the first.
+    if (RefuseWhileRunning() || !Ask("是否刷新指标?", kRefreshCaption, NoticeIcon::Warning) || RefuseWhileRunning())
+        return;
+    RecomputeTrials(Work, ShowProgress());
+    OnRebuild();
+}
+
+void CDataManagement::OnApplyIndexChoice() {
+    if (RefuseWhileRunning())
+        return;
+    AppliedChoice = IndexTree->GetChoice();
+    OnSegmentsChanged();
+}
+
+void CDataManagement::OnTrackDisplayOptions() {
+    if (RefuseWhileRunning())
+        return;
+    CListOptionDlg dialog(TrialTree, this);
+    if (!dialog.DoModal())
+        return;
+    const QStringList names = dialog.GetChosenTrackNames();
+    const QSet<QString> chosen(names.begin(), names.end());
+    std::vector<TrialResult> trials = ReadWholeTrials(Work);
+    std::erase_if(trials, [&](const TrialResult& trial) { return !chosen.contains(trial.TrackName); });
+    ShowTrials(std::move(trials), RowKind::WholeTrial);
+}
+
+void CDataManagement::OnExportXls() {
+    // Taken before the dialog: an arena that finishes meanwhile would undo the operator's filter or segment rows.
+    const std::vector<QStringList> cells = Grid->GetUsedCells();
+    QFileDialog dialog(this, "请选择导出表格文件路径", Work.UserDataFolder, "excel file(*.xls)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("xls");
+    if (dialog.exec() == QDialog::Accepted)
+        ExportGridToXls(cells, dialog.selectedFiles().constFirst());
+}
+
+bool CDataManagement::RefuseWhileRunning() const {
+    if (Work.AnalysisRunning)
+        Notify("正在采集分析数据,此时不能刷新指标", kRefreshCaption);
+    return Work.AnalysisRunning;
+}
+
+Progress CDataManagement::ShowProgress() {
+    return [this](int percent) { emit WM_SET_PROGRESS(percent); };
+}
+
+void CDataManagement::ShowTrials(std::vector<TrialResult> trials, RowKind kind) {
+    ShownTrials = std::move(trials);
+    ShownKind = kind;
+    UpdateGrid();
+}
+
+void CDataManagement::UpdateGrid() {
+    const CPlatform noPlatform;
+    const CPlatform& platform = Work.CurrentPlatform ? *Work.CurrentPlatform : noPlatform;
+    IndexTree->SetZones(platform.GetZoneNames(), AppliedChoice);
+
+    ResultTable table(platform, AppliedChoice, ShownKind);
+    if (!ShownTrials.empty())
+        table.FillRows(ShownTrials, Work.CurrentExperiment->name, Work.ExperimentGroups);
+    Grid->BuildGrid(table);
+}
