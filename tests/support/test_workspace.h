@@ -22,13 +22,21 @@ public:
         return *Current;
     }
 
-    /// Starts another run and opens the present experiment in it, as far as it has reached the database.
-    Workspace& ReopenExperiment(std::unique_ptr<CameraDevice> camera = nullptr) {
+    /// Opens the present experiment in a second run beside this one, as far as it has reached the database.
+    std::unique_ptr<Workspace> OpenBeside(std::unique_ptr<CameraDevice> camera = nullptr) {
         const QString path = Folder.Path + "/reopened.ravenfold";
         // Given another folder than the user's, so that the marker stays as it is.
         const bool written = CExperimentFile(Folder.Path, path).Save(Current->CurrentExperiment.value().id);
-        if (!written || Reopen(std::move(camera)).OpenExperiment(path) != OpenResult::Opened)
+        auto other =
+            std::make_unique<Workspace>(Folder.UserName, Folder.DatabasePath, Folder.Password, std::move(camera));
+        if (!written || other->OpenExperiment(path) != OpenResult::Opened)
             throw std::runtime_error("cannot open the experiment again");
+        return other;
+    }
+
+    /// The same, in place of this run.
+    Workspace& ReopenExperiment(std::unique_ptr<CameraDevice> camera = nullptr) {
+        Current = OpenBeside(std::move(camera));
         return *Current;
     }
 

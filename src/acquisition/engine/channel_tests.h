@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+
+#include "acquisition/engine/frame_pipeline.h"
+#include "acquisition/engine/key_press_list.h"
+#include "acquisition/engine/playback.h"
+#include "video/video_recorder.h"
+
+class Workspace;
+
+/// The tests that run on a playing source, one a channel: their start, their frames, their manual events, their
+/// recording, and their end with everything that is stored. Nothing here waits for the operator.
+class ChannelTests : public QObject {
+    Q_OBJECT
+
+public:
+    ChannelTests(Workspace& workspace, const Playback& source, QObject* parent = nullptr)
+        : QObject(parent), Work(workspace), Source(source) {}
+
+    /// Arms the trial's test in the channel, or tells the operator why not. Only a camera is recorded.
+    void StartChannelTest(CTrackRecord& trial, int channel, StartMode mode, bool record);
+    /// Ends the channel's test, if it runs one, and stores the trial when it has points.
+    void EndChannelTest(int channel);
+    void EndAll();
+
+    /// Records the source's present frame, runs it through the pipeline, and ends the tests that are due.
+    std::vector<Sighting> ProcessFrame(cv::Mat& frame);
+
+    // Keys are upper-case letters. An event lasts from the press to the release, or to the end of its test.
+    bool IsManualKey(char key) const { return FindKeyChannel(key) >= 0; }
+    void OnManualEventKeyDown(char key);
+    void OnManualEventKeyUp(char key);
+    void ReleaseAllKeys();
+
+    const CTestRunMap& GetRunning() const { return Running; }
+    bool IsRunning(const CTrackRecord& trial) const;
+
+signals:
+    void TestStarted(int channel, const CTrackRecord& trial);
+    /// The trial is tested now, unless it was empty.
+    void TestEnded(int channel, const CTrackRecord& trial);
+    void EventLogged(const QString& channelName, const EventLogEntry& event);
+
+private:
+    bool MayStart(const CTrackRecord& trial, int channel) const;
+    /// The running channel that enables the key, or −1.
+    int FindKeyChannel(char key) const;
+
+    Workspace& Work;
+    const Playback& Source;
+    CTestRunMap Running;
+    FramePipeline Pipeline{Running, FramePipeline::Kind::Live};
+    CVideoRecorder Recorder;
+    CKeyPressList Keys;
+};

@@ -1,0 +1,87 @@
+#include "acquisition/engine/playback.h"
+
+#include "base/notice.h"
+
+Playback::Playback(QObject* parent) : QObject(parent), Timer(new QTimer(this)) {
+    Timer->setObjectName("frameTimer");
+    // A coarse timer may be off by a twentieth of its period, which would show in every speed.
+    Timer->setTimerType(Qt::PreciseTimer);
+    connect(Timer, &QTimer::timeout, this, &Playback::OnTimer);
+}
+
+bool Playback::OpenCameraSource(CCameraManager& camera) {
+    StopSource();
+    if (!camera.IsOpened()) {
+        Notify("打开摄像机失败", "打开摄像机");
+        return false;
+    }
+    Camera = &camera;
+    StartClock = Now();
+    Begin(camera.GetFrameSize(), kCameraRate);
+    return true;
+}
+
+bool Playback::OpenVideoFileSource(const QString& path, cv::Size platformSize) {
+    StopSource();
+    File.emplace(path);
+    const bool opened = File->StratCapture();
+    if (!opened || cv::Size(File->GetVideoWidth(), File->GetVideoHeight()) != platformSize) {
+        File.reset();
+        Notify(opened ? "该视频与平台视频源分辨率不一致" : "打开视频失败", "打开视频");
+        return false;
+    }
+    FilePath = path;
+    FramesRead = 0;
+    Begin(platformSize, File->GetFrameRate());
+    return true;
+}
+
+void Playback::Begin(cv::Size size, int rate) {
+    FrameSize = size;
+    FrameRate = rate;
+    Elapsed = 0;
+    Timer->start(std::chrono::milliseconds(1000 / rate));
+}
+
+void Playback::StopSource() {
+    Timer->stop();
+    Camera = nullptr;
+    File.reset();
+    FilePath.clear();
+}
+
+void Playback::OnTimer() {
+    if (!IsPlaying())
+        return;
+    if (Camera ? Camera->CopyFrame(Frame) : ReadFileFrame(Frame)) {
+        emit FrameReady(Frame);
+        AdvanceClock();
+    } else {
+        StopSource();
+        emit SourceEnded();
+    }
+}
+
+cv::Mat Playback::TakeFrame() {
+    cv::Mat frame;
+    if (File && ReadFileFrame(frame)) {
+        AdvanceClock();
+        return frame;
+    }
+    return Camera && Camera->GrabFrame(frame) ? frame : cv::Mat();
+}
+
+bool Playback::ReadFileFrame(cv::Mat& frame) {
+    if (!File->GrabFrame(frame))
+        return false;
+    ++FramesRead;
+    return true;
+}
+
+void Playback::AdvanceClock() {
+    // Counting frames, where adding up their periods would add up the rounding too.
+    if (File)
+        Elapsed = static_cast<float>(static_cast<double>(FramesRead) / FrameRate);
+    else if (Camera)
+        Elapsed = std::chrono::duration<float>(Now() - StartClock).count();
+}

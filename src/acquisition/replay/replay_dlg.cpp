@@ -1,0 +1,170 @@
+#include "acquisition/replay/replay_dlg.h"
+
+#include <QBoxLayout>
+#include <QFileInfo>
+#include <QRadioButton>
+
+#include "acquisition/engine/trials.h"
+#include "acquisition/page/target_status.h"
+#include "acquisition/page/trial_display.h"
+#include "base/notice.h"
+#include "controls/buttons/shade_button.h"
+#include "controls/color_group_box.h"
+#include "controls/look/page_parts.h"
+#include "workspace/workspace.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kAnimationPeriod{40};
+constexpr int kInformationWidth = 250;
+
+QRadioButton* MakeRadio(const QString& text, const QString& name) {
+    auto* radio = new QRadioButton(text);
+    radio->setObjectName(name);
+    return radio;
+}
+
+QPushButton* MakeButton(const QString& text, const QString& name) {
+    auto* button = new CShadeButton(text, name);
+    // Return must not start or end a test by whichever button was pressed last.
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+CReplayTrackOrReTestRecordDlg::CReplayTrackOrReTestRecordDlg(Workspace& workspace, CTrackRecord& trial, QWidget* parent)
+    : QDialog(parent),
+      Work(workspace),
+      Trial(trial),
+      Test(workspace, trial),
+      AnimationTimer(new QTimer(this)),
+      Recording(new Playback(this)),
+      Display(MakeTrialDisplay()),
+      Status(new TargetStatus),
+      RecordingMode(MakeRadio("播放录像", "recordingModeRadio")),
+      PlayButton(MakeButton("播放", "playButton")),
+      StopButton(MakeButton("停止", "stopButton")),
+      StartTestButton(MakeButton("开始测试", "startTestButton")),
+      StopTestButton(MakeButton("停止测试", "stopTestButton")) {
+    setObjectName("replayDialog");
+    setWindowTitle("回放轨迹/播放录像");
+    setWindowIcon(SharedBitmaps(Picture::Replay));
+    LayoutControls();
+    Display->SetPlatform(*Work.CurrentPlatform);
+    Status->ShowTrial(trial);
+    UpdateButtons();
+
+    using Self = CReplayTrackOrReTestRecordDlg;
+    AnimationTimer->setObjectName("animationTimer");
+    connect(AnimationTimer, &QTimer::timeout, this, &Self::OnAnimationTimer);
+    connect(Recording, &Playback::FrameReady, this, &Self::OnRecordingFrame);
+    connect(Recording, &Playback::SourceEnded, this, &Self::OnStop);
+    connect(PlayButton, &QAbstractButton::clicked, this, &Self::OnPlay);
+    connect(StopButton, &QAbstractButton::clicked, this, &Self::OnStop);
+    connect(StartTestButton, &QAbstractButton::clicked, this, &Self::OnStartReTest);
+    connect(StopTestButton, &QAbstractButton::clicked, this, &Self::OnStopReTest);
+}
+
+void CReplayTrackOrReTestRecordDlg::LayoutControls() {
+    QRadioButton* trackMode = MakeRadio("回放轨迹", "trackModeRadio");
+    trackMode->setChecked(true);
+    auto* modes = new CColorGroupBox("回放方式", "modeGroup");
+    auto* modeRow = new QHBoxLayout(modes);
+    modeRow->addWidget(trackMode);
+    modeRow->addWidget(RecordingMode);
+
+    auto* information = new CColorGroupBox("轨迹信息", "informationGroup");
+    information->setFixedWidth(kInformationWidth);
+    (new QVBoxLayout(information))->addWidget(Status, 0, Qt::AlignTop);
+
+    QToolButton* leave = MakePictureButton(Picture::Leave, "退出", "leaveButton");
+    connect(leave, &QAbstractButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    for (QAbstractButton* button : {PlayButton, StopButton, StartTestButton, StopTestButton})
+        buttons->addWidget(button);
+
+    auto* layout = new QGridLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(Display, 0, 0, 2, 1);
+    layout->addWidget(modes, 0, 1);
+    layout->addWidget(information, 1, 1);
+    layout->addLayout(buttons, 2, 0);
+    layout->addWidget(leave, 2, 1, Qt::AlignRight);
+    layout->setRowStretch(1, 1);
+}
+
+void CReplayTrackOrReTestRecordDlg::UpdateButtons() {
+    PlayButton->setEnabled(!IsBusy());
+    StopButton->setEnabled(IsBusy());
+    StartTestButton->setEnabled(Recording->IsPlaying() && !Test.IsRunning());
+    StopTestButton->setEnabled(Test.IsRunning());
+}
+
+void CReplayTrackOrReTestRecordDlg::reject() {
+    if (IsBusy())
+        Notify("正在回放轨迹或播放录像,请停止后再退出", "退出");
+    else
+        QDialog::reject();
+}
+
+void CReplayTrackOrReTestRecordDlg::OnPlay() {
+    if (RecordingMode->isChecked())
+        OpenRecording();
+    else
+        StartAnimation();
+    UpdateButtons();
+}
+
+void CReplayTrackOrReTestRecordDlg::OnStop() {
+    AnimationTimer->stop();
+    Animation.reset();
+    Recording->StopSource();
+    OnStopReTest();
+    Display->ShowFrame(DrawStoredPath(Work, Trial));
+}
+
+void CReplayTrackOrReTestRecordDlg::StartAnimation() {
+    std::vector<cv::Point> path = ReadStoredPath(Work, Trial);
+    if (path.empty())
+        return Notify("动物运动轨迹记录不存在,原因可能是该未进行该轨迹事件的测试或测试后记录未保存!", "回放轨迹");
+    const CPlatform& platform = *Work.CurrentPlatform;
+    Animation.emplace(std::move(path), platform.FindChannel(Trial.GetChannelName()), FrameSizeOf(platform));
+    AnimationTimer->start(kAnimationPeriod);
+}
+
+void CReplayTrackOrReTestRecordDlg::OnAnimationTimer() {
+    if (Animation->Advance())
+        Display->ShowFrame(Animation->GetImage());
+    else
+        OnStop();
+}
+
+void CReplayTrackOrReTestRecordDlg::OpenRecording() {
+    const cv::Size size = FrameSizeOf(*Work.CurrentPlatform);
+    if (!Trial.VideoRecord)
+        Notify("该轨迹事件未录像", "开始");
+    else if (!QFileInfo::exists(Trial.VideoRecordFileName))
+        Notify("录像文件已经移动,不在原目录下", "开始");
+    else if (Recording->OpenVideoFileSource(Trial.VideoRecordFileName, size) && Work.AnimalDetector)
+        Work.AnimalDetector->SetVideoSize(size.width, size.height);
+}
+
+void CReplayTrackOrReTestRecordDlg::OnRecordingFrame(cv::Mat& frame) {
+    if (!Work.AnimalDetector)
+        return;
+    if (const std::optional<Sighting> sighting = Test.ReTestFrame(frame, Recording->GetElapsed()))
+        Status->ShowTargetStatus(*sighting);
+    Display->ShowFrame(frame);
+}
+
+void CReplayTrackOrReTestRecordDlg::OnStartReTest() {
+    Test.Start(Recording->GetElapsed());
+    UpdateButtons();
+}
+
+void CReplayTrackOrReTestRecordDlg::OnStopReTest() {
+    if (Test.Stop())
+        emit WM_TRACK_RESULTS_CHANGED();
+    UpdateButtons();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QTreeWidget>
+
+#include "acquisition/page/play_toolbar.h"
+#include "model/platform/settings.h"
+#include "workspace/messages.h"
+
+namespace cv {
+class Mat;
+}
+class BehaviourList;
+class ChannelMenus;
+class ChannelTests;
+class CMyVideoDisplayWindow;
+class CTrackRecord;
+class Playback;
+class StatusPanel;
+class TrialTree;
+class Workspace;
+
+/// The page "采集分析", on which trials are added, run in front of the video, and looked at afterwards.
+class CTrackAnalyzeForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CTrackAnalyzeForm(Workspace& workspace, QWidget* parent = nullptr);
+
+    void OnRefillTrackTree(ExperimentInfo changed);
+    void OnExperimentLoaded();
+    void OnDisplayZoneMoved() { PrepareVideoDisplay(); }
+    /// Stops the source, ends and stores every running test, and closes the recording.
+    void OnStopPlay();
+
+    /// The experiment, its groups, their animals and the animals' trials, on four levels.
+    const QTreeWidget& GetTrialTree() const;
+
+signals:
+    /// With `firstTrial` once, when a new experiment has stored its platform, which must not change from then on;
+    /// without it for every trial that is added to a new experiment.
+    void WM_TRACK_EVENT_ADDED(bool firstTrial);
+    void WM_TRACK_RESULTS_CHANGED();
+
+private:
+    void LayoutControls();
+    void ConnectControls();
+
+    // The source
+    void OnStartPlay();
+    void PrepareVideoDisplay();
+    void ProcessFrame(cv::Mat& frame);
+    void ResampleChannelBackground(int channel);
+    void OnCopyTrackImage();
+
+    // The tests
+    void OnStartAnalysisButton();
+    /// Opens a channel menu below its button, while the source plays.
+    void DropDown(QMenu* menu, const QWidget* button);
+    void StartChannelTest(int channel, StartMode mode);
+    void AskToStopTest(int channel);
+    void OnTestEnded(int channel, const CTrackRecord& trial);
+
+    // The trials
+    void ShowAnimalMenu(const QString& animalName, const QPoint& position);
+    void ShowTrialMenu(CTrackRecord& trial, const QPoint& position);
+    void OnAddTrack(const QString& animalName);
+    void OnEditAnimalFields(const QString& animalName);
+    void OnDeleteTrack(CTrackRecord& trial);
+    void OnReplayTrack(CTrackRecord& trial);
+    void OnTreeSelChanged();
+    void ShowTrackPicture(CTrackRecord& trial);
+    void ListTrackBehaviours(CTrackRecord& trial);
+
+    Workspace& Work;
+    Playback* Source;
+    ChannelTests* Tests;
+    ChannelMenus* Menus;
+    TrialTree* Tree;
+    PlayToolbar Buttons;
+    CMyVideoDisplayWindow* Display;
+    StatusPanel* Status;
+    BehaviourList* Behaviours;
+};

@@ -1,0 +1,298 @@
+#include <QInputMethodQueryEvent>
+#include <QLineEdit>
+
+#include "acquisition_fixture.h"
+#include "video/tembrol.h"
+
+namespace {
+
+enum class Ending { EndTime, Trigger, Operator, EndOfFile, LostCamera, Quit };
+
+void PrintTo(Ending ending, std::ostream* stream) {
+    const char* const names[] = {"EndTime", "Trigger", "Operator", "EndOfFile", "LostCamera", "Quit"};
+    *stream << names[static_cast<int>(ending)];
+}
+
+class TestEnding : public Acquisition, public testing::WithParamInterface<Ending> {};
+
+TEST_P(TestEnding, StoresTheIndicesOfTheKnownPath) {
+    constexpr double kCrossing = 2.76;  // Into the lower zone, in seconds since the start.
+    const Ending ending = GetParam();
+    Platform().EndDelay = ending == Ending::EndTime ? 4 : 600;
+    if (ending == Ending::Trigger)
+        Platform().Trigger = CEventOption{"到达", "下", 1};
+    CTrackRecord& trial = AddTrial(1);
+    const bool camera = ending == Ending::LostCamera;
+    camera ? PlayCamera() : PlayFile(ending == Ending::EndOfFile ? 4.1 : 5);
+    Start(trial, "左");
+    EXPECT_EQ(StateOf(trial), TrackItemState::UnderTest);
+    EXPECT_TRUE(Work.AnalysisRunning);
+
+    RunUntil(ending == Ending::EndTime || ending == Ending::Trigger || ending == Ending::EndOfFile ? 4.8 : 4.1);
+    if (ending == Ending::Operator) {
+        StopTest("左");
+        EXPECT_THAT(Notices.Take(), ElementsAre("左 是否停止测试并分析轨迹数据?"));
+    } else if (ending == Ending::Quit) {
+        Page.OnStopPlay();
+    } else if (camera) {
+        Camera.Broken = true;
+        RunUntil(4.2);
+    }
+
+    EXPECT_EQ(StateOf(trial), TrackItemState::Tested);
+    EXPECT_FALSE(Work.AnalysisRunning);
+    EXPECT_EQ(ResultChanges, 1);
+    const StoredTrial stored = ReadBack(trial);
+    const ZoneStatistics& whole = stored.Analysis.GetTrackStatistics();
+    EXPECT_NEAR(whole.Duration, ending == Ending::Trigger ? kCrossing + 1 : 4, 0.1);
+    EXPECT_NEAR(whole.Distance, kLeftSpeed * whole.Duration, 4);
+    EXPECT_EQ(stored.Analysis.GetStatisticsByName("下")->Visits, 1);
+    EXPECT_NEAR(stored.Analysis.GetStatisticsByName("下")->Duration, whole.Duration - kCrossing, 0.15);
+    EXPECT_EQ(stored.Record.Points.GetCount(), qRound(whole.Duration * (camera ? 15 : kFileRate)) + 1);
+    EXPECT_EQ(stored.Record.GetChannelName(), "左");
+    EXPECT_EQ(stored.Record.VideoSourceType, camera ? VideoSource::Camera : VideoSource::File);
+    EXPECT_EQ(QFile::exists(stored.Record.VideoRecordFileName), camera);
+}
+
+INSTANTIATE_TEST_SUITE_P(Acquisition, TestEnding,
+                         testing::Values(Ending::EndTime, Ending::Trigger, Ending::Operator, Ending::EndOfFile,
+                                         Ending::LostCamera, Ending::Quit));
+
+TEST_F(Acquisition, NothingThatHappensInOneArenaTouchesTheOther) {
+    CTrackRecord& alone = AddTrial(1);
+    CTrackRecord& disturbed = AddTrial(1);
+    CTrackRecord& other = AddTrial(2);
+    PlayFile(6);
+    Start(alone, "左");
+    RunUntil(7);
+
+    Click(Page, "playButton");
+    Start(disturbed, "左");
+    Start(other, "右");
+    StopTest("右");
+    EXPECT_THAT(Notices.Take(), Contains("该通道下动物轨迹数据为空, 请重做实验!"));
+    EXPECT_EQ(StateOf(other), TrackItemState::Plain);
+    Start(other, "右");
+    RunUntil(3.5);
+    StopTest("右");
+    for (const CTrackRecord* shown : {&alone, &other})
+        ClickTreeItem(Tree, {shown->TrackName});
+    RunUntil(4);
+    ChooseForItem(other.TrackName, "删除轨迹");
+    Page.OnRefillTrackTree(ExperimentInfo::Groups);
+    EXPECT_EQ(StateOf(disturbed), TrackItemState::UnderTest);
+    EXPECT_EQ(StateOf(other), TrackItemState::Plain);
+    Work.SaveExperiment(Work.GetDefaultExperimentPath());
+    RunUntil(7);
+    Notices.Take();
+
+    const StoredTrial expected = ReadBack(alone), actual = ReadBack(disturbed);
+    EXPECT_EQ(expected.Record.Points.GetCount(), 6 * kFileRate - 1);
+    EXPECT_GT(expected.Record.EventLog.GetCount(), 0);
+    EXPECT_EQ(actual.Record.Points, expected.Record.Points);
+    EXPECT_EQ(actual.Record.EventLog, expected.Record.EventLog);
+    EXPECT_EQ(actual.Analysis.GetTrackStatistics(), expected.Analysis.GetTrackStatistics());
+}
+
+TEST_F(Acquisition, AnAutomaticTestStartsAndEndsWithoutItsAnimal) {
+    Platform().TestMethod = StartMode::Automatic;
+    Platform().StartDelay = 1;
+    Platform().EndDelay = 2;
+    for (const ChannelHandle& channel : Platform().GetChannels()) {
+        channel->AddZone(RectZone("起点", ZoneAttribute::Start, 20, 20, 40, 40));
+        channel->AddZone(RectZone("终点", ZoneAttribute::End, 50, 20, 70, 40));
+    }
+    Arenas.Animals[0].Path = [walk = Arenas.Animals[0].Path](double seconds) {
+        return (seconds > 0.99 && seconds < 1.39) || seconds > 2.41 ? std::nullopt : walk(seconds);
+    };
+    CTrackRecord& trial = AddTrial(1);
+    PlayFile(4);
+    Start(trial, "左", "自动开始测试");
+    RunUntil(2.9);
+    EXPECT_EQ(Text("startValue"), "1.04");
+    EXPECT_EQ(Text("xValue"), "");
+    RunUntil(3.2);
+
+    const StoredTrial stored = ReadBack(trial);
+    EXPECT_NEAR(stored.Record.Points.GetAll().front().Time, 0.36, 0.001);
+    EXPECT_NEAR(stored.Record.TrackDuration, 1, 0.001);
+}
+
+TEST_F(Acquisition, ManualEventsAreTimedFromTheStartOfTheirTrial) {
+    const auto send = [](QEvent::Type type, Qt::Key key, bool repeated = false) {
+        QKeyEvent event(type, key, {}, QChar(key).toLower(), repeated);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
+    };
+    const auto hold = [&](Qt::Key key, double from, double to) {
+        RunUntil(from);
+        send(QEvent::KeyPress, key);
+        RunUntil((from + to) / 2);
+        send(QEvent::KeyRelease, key, true);
+        send(QEvent::KeyPress, key, true);
+        RunUntil(to);
+        send(QEvent::KeyRelease, key);
+    };
+    Platform().StartDelay = 1;
+    CTrackRecord& trial = AddTrial(1);
+    PlayFile(6);
+    RunUntil(0.6);
+    Start(trial, "左");
+
+    hold(Qt::Key_A, 1.4, 2.0);  // Pressed before the start, which comes at 1.64 s.
+    hold(Qt::Key_B, 2.0, 2.2);  // The other channel's key.
+    hold(Qt::Key_A, 2.2, 3.6);  // Across the entry into the lower zone.
+    auto& list = Find<CMyList>(Page, "behaviourList");
+    ASSERT_EQ(list.rowCount(), 2);
+    EXPECT_THAT(RowOf(list, 0), ElementsAre("左", "手动记录行为", "0.560", "理毛", "1.400"));
+    EXPECT_THAT(RowOf(list, 1), ElementsAre("左", "区域行为", testing::_, "进入区域:下", ""));
+
+    QLineEdit field(&Page);
+    field.show();
+    field.setFocus();
+    hold(Qt::Key_A, 3.6, 4.0);
+    EXPECT_EQ(field.text(), "aa");
+    for (QWidget* control : Page.findChildren<QWidget*>()) {
+        control->setFocus();
+        if (control->hasFocus() && control != &field) {
+            QInputMethodQueryEvent query(Qt::ImEnabled);
+            QCoreApplication::sendEvent(control, &query);
+            EXPECT_FALSE(query.value(Qt::ImEnabled).toBool()) << control->objectName().toStdString();
+        }
+    }
+
+    list.setFocus();
+    send(QEvent::KeyPress, Qt::Key_A);
+    RunUntil(5);
+    Page.OnStopPlay();
+    send(QEvent::KeyRelease, Qt::Key_A);
+
+    std::vector<float> times;
+    const StoredTrial stored = ReadBack(trial);
+    for (const EventLogEntry& event : stored.Record.EventLog.GetAll())
+        if (event.EventType == EventKind::ManualKey)
+            times.insert(times.end(), {event.Start, event.Duration});
+    EXPECT_THAT(times, testing::Pointwise(testing::FloatNear(0.01f), {0.56f, 1.4f, 2.36f, 1.0f}));
+}
+
+TEST_F(Acquisition, TheStatusPanelFollowsTheChosenChannel) {
+    CTrackRecord& left = AddTrial(1);
+    CTrackRecord& right = AddTrial(2);
+    PlayFile(3);
+    Start(left, "左");
+    RunUntil(1);
+    Start(right, "右");
+    EXPECT_EQ(Text("animalValue"), "1");
+    ChooseEntry(Page, "channelCombo", "右");
+    RunUntil(2.04);
+    EXPECT_EQ(Text("groupValue") + Text("animalValue") + Text("zoneValue"), "对照组2下");
+    EXPECT_EQ(Text("startValue") + ' ' + Text("durationValue"), "1.04 0.96");
+    EXPECT_NEAR(Text("xValue").toInt(), 480, 1);
+    EXPECT_NEAR(Text("yValue").toInt(), 400 - 2 * kRightSpeed, 1);
+    EXPECT_THAT(EnabledEntries("stopTestButton"), ElementsAre("左", "右"));
+
+    StopTest("右");
+    EXPECT_EQ(Text("animalValue"), "1");
+    EXPECT_THAT(EnabledEntries("stopTestButton"), ElementsAre("左"));
+    Notices.Answers = {false};
+    StopTest("左");
+    EXPECT_EQ(StateOf(left), TrackItemState::UnderTest);
+    Click(Page, "stopButton");
+    EXPECT_EQ(Text("groupValue") + Text("startValue") + Text("xValue"), "");
+    Notices.Take();
+}
+
+TEST_F(Acquisition, ABackgroundComesOnlyFromARealFrameAndKeepsTheClockTrue) {
+    Platform().Arithmetic = BQ_TARGET_COLOR::NonUniform;
+    CPlatformChannel& left = *Platform().GetChannelAt(0);
+    left.LowThreshold = 60;
+    left.HighThreshold = 255;
+    Arenas.Animals[0].Path = [walk = Arenas.Animals[0].Path](double seconds) {
+        return seconds < 0.5 ? std::nullopt : walk(seconds);
+    };
+    CTrackRecord& trial = AddTrial(1);
+
+    PlayCamera();
+    ChooseFromButton("resampleButton", "左");
+    Start(trial, "左");
+    EXPECT_THAT(Notices.Take(), ElementsAre("该通道下没有静态背景图片,请进行背景重采样操作!"));
+    Click(Page, "stopButton");
+
+    PlayFile(2);
+    ChooseFromButton("resampleButton", "左");
+    RunUntil(0.6);
+    Start(trial, "左");
+    RunUntil(1.04);
+    EXPECT_NEAR(Text("yValue").toInt(), 100 + kLeftSpeed, 1);
+    RunUntil(2);
+    const QByteArray background = left.GetBackgroundPicture();
+    ChooseFromButton("resampleButton", "左");
+    EXPECT_TRUE(left.GetBackgroundPicture() == background);
+}
+
+TEST_F(Acquisition, ATrialThatCouldNotBeStoredWaitsForTheNextSave) {
+    CTrackRecord& trial = AddTrial(1);
+    PlayFile(2);
+    Start(trial, "左");
+    RunUntil(1);
+    Lab.SetSavesFail(true);
+    Click(Page, "stopButton");
+    EXPECT_THAT(Notices.Take(), Contains(Truly([](const QString& text) { return text.contains("未能保存"); })));
+
+    ClickTreeItem(Tree, {"实验一"});
+    ClickTreeItem(Tree, {trial.TrackName});
+    Lab.SetSavesFail(false);
+    EXPECT_TRUE(Work.SaveExperiment(Work.GetDefaultExperimentPath()));
+    EXPECT_EQ(ReadBack(trial).Record.Points.GetCount(), kFileRate - 1);
+}
+
+TEST_F(Acquisition, ASharedRecordingIsCleanAndTestsAgainToTheSameDistance) {
+    CTrackRecord& first = AddTrial(1);
+    CTrackRecord& second = AddTrial(2);
+    PlayCamera();
+    Start(first, "左");
+    RunUntil(1);
+    Start(second, "右");
+    RunUntil(3);
+    StopTest("左");
+    EXPECT_TRUE(QFile::exists(ReadBack(first).Record.VideoRecordFileName));
+    RunUntil(5);
+    Click(Page, "stopButton");
+    Notices.Take();
+
+    const QString path = ReadBack(first).Record.VideoRecordFileName;
+    EXPECT_EQ(QFileInfo(path).fileName(), "实验一_对照组-动物 1-1_对照组-动物 2-1.avi");
+    EXPECT_EQ(ReadBack(second).Record.VideoRecordFileName, path);
+    CTembrol recording(path);
+    ASSERT_TRUE(recording.StratCapture());
+    int frames = 0;
+    for (cv::Mat frame, colors[3]; recording.GrabFrame(frame); ++frames) {
+        cv::split(frame, colors);
+        ASSERT_LT(cv::norm(colors[0], colors[1], cv::NORM_INF), 30) << "a mark in frame " << frames;
+    }
+    EXPECT_EQ(frames, 5 * 15);
+
+    const StoredTrial live = ReadBack(second);
+    Replay(second, [&](QWidget& dialog) {
+        Click(dialog, "recordingModeRadio");
+        Click(dialog, "playButton");
+        Step(dialog, 15);
+        // Without a single point it must change nothing.
+        Click(dialog, "startTestButton");
+        Click(dialog, "stopTestButton");
+        EXPECT_THAT(Notices.Take(), ElementsAre("该通道下动物轨迹数据为空, 请重做实验!"));
+        EXPECT_EQ(Work.TrackStore.FindAnalysis(second.TrackName)->GetTrackStatistics().Distance,
+                  live.Analysis.GetTrackStatistics().Distance);
+        EXPECT_EQ(ResultChanges, 2);
+
+        Click(dialog, "startTestButton");
+        Step(dialog, 100);
+    });
+    const StoredTrial again = ReadBack(second);
+    EXPECT_EQ(ResultChanges, 3);
+    EXPECT_EQ(again.Record.Points.GetCount(), live.Record.Points.GetCount());
+    EXPECT_NE(again.Record.Points, live.Record.Points);
+    EXPECT_NEAR(again.Analysis.GetTrackStatistics().Distance, live.Analysis.GetTrackStatistics().Distance, 3);
+    EXPECT_EQ(again.Record.VideoRecordFileName, path);
+}
+
+}  // namespace
