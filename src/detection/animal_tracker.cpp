@@ -47,6 +47,14 @@ bool Fits(cv::Size size, const SizeLimits& limits) {
            size.height <= limits.Max.height;
 }
 
+/// The more a body lies along the outline, the more it must stand out and have an animal's build. An animal in a
+/// narrow arm does; a wall that drifts over a threshold with the light does not.
+bool MayBeWallOrShading(const Body& body) {
+    const double suspicion = std::min(1.0, body.RimShare / kWallRimShare);
+    return body.Distinctness < std::lerp(kFaintContrast, kStarkContrast, suspicion) ||
+           body.Slenderness() > std::lerp(kMostSlender, kStretchedAnimal, suspicion);
+}
+
 }  // namespace
 
 AnimalTracker::Trail::Trail(const Candidate& first)
@@ -195,14 +203,14 @@ const AnimalTracker::Candidate* AnimalTracker::Choose(const std::vector<Candidat
 /// Whether one look is enough to take it for the animal.
 bool AnimalTracker::IsConvincing(const Candidate& candidate) const {
     const Body& body = candidate.Shape;
-    if (std::abs(body.Contrast) < kFaintContrast || (Animal && body.Area < kLeastToRecognise * Animal->Area))
+    if (MayBeWallOrShading(body))
         return false;
-    const bool hasTail = candidate.Tail >= kPlainTail;
-    // In a narrow arm the animal lies along the outline too; but a wall that runs out into a line has no animal's
-    // build.
-    if (body.RimShare >= kWallRimShare)
-        return hasTail && body.Slenderness() < kStretchedAnimal && std::abs(body.Contrast) >= kStarkContrast;
-    return (hasTail && body.Slenderness() > kHunchedAnimal) || body.InterestShare < kObjectShare;
+    const bool hasTail = candidate.Tail >= kPlainTail && body.Slenderness() > kHunchedAnimal;
+    // What was followed before sets the size, unless it may have been the hand that brought the animal.
+    const bool sizeIsKnown = Animal && !(hasTail && Animal->Tail < kPlainTail);
+    if (sizeIsKnown && body.Area < kLeastToRecognise * Animal->Area)
+        return false;
+    return hasTail || (body.RimShare < kWallRimShare && body.InterestShare < kObjectShare);
 }
 
 /// What did not convince at first sight can still do so by walking.
@@ -210,7 +218,7 @@ bool AnimalTracker::RivalPrevails(bool animalSeen) const {
     constexpr double kProvingTravel = 0.7;  // body lengths
     constexpr double kMeritOverDoubtful = 0.3;
     constexpr double kMeritOverProven = 2;
-    if (Rival->Travel < kProvingTravel)
+    if (Rival->Travel < kProvingTravel || MayBeWallOrShading(Rival->Last))
         return false;
     if (!animalSeen)
         return true;

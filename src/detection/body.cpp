@@ -53,6 +53,9 @@ struct Patch {
         Shape.ForEachPixel([&](cv::Point at) { Deepest = std::max<int>(Deepest, Depth(at)); });
     }
 
+    /// Whether a pixel of the arena is the blob's.
+    bool Holds(cv::Point place) const { return Whole(Depth).contains(place - Origin) && Depth(place - Origin) > 0; }
+
     cv::Point Origin;  ///< In the arena.
     Blob Shape;
     cv::Size Size;
@@ -81,11 +84,12 @@ Blob WithoutHoles(const Blob& blob, const Arena& arena) {
     return whole;
 }
 
-/// Beside a wall the animal's own shadow can push a stretch of the wall just over the threshold. Such a stretch runs
-/// along the outline for longer than a head is wide, and is nearer to the threshold than to the fur.
+/// Beside a wall the animal's shadow or reflection can push a stretch of the wall over the threshold. Such a stretch
+/// runs along the outline for longer than a head is wide, and is nearer to the threshold than to the fur.
 std::optional<Blob> WithoutWallShade(const Patch& patch, const Arena& arena) {
     constexpr double kLongContact = 1.2;  // body radii
     constexpr double kPaleShare = 0.4;    // of the way from the fur to the palest pixel
+    constexpr double kLeastRest = 0.25;   // of the blob; with less left, the pale part was the animal
     const double longContact = kLongContact * patch.Deepest / kStraight;
     const cv::Rect box = patch.Shape.Box + patch.Origin;
     const auto contactOf = [&](const Blob& part) {
@@ -124,7 +128,7 @@ std::optional<Blob> WithoutWallShade(const Patch& patch, const Arena& arena) {
             shaded = true;
         }
     }
-    std::vector<Blob> parts = FindBlobs(rest, patch.Shape.Area / 2);
+    std::vector<Blob> parts = FindBlobs(rest, cvCeil(kLeastRest * patch.Shape.Area));
     if (!shaded || parts.empty())
         return std::nullopt;
     return std::move(parts.front());
@@ -189,24 +193,28 @@ void MeasureSpread(Body& body) {
     body.Length = 4 * std::sqrt((across + down) / 2 + std::hypot((across - down) / 2, slant));
 }
 
-/// The median level a little way outside the body, or nothing when none of that is visible.
-std::optional<int> FloorLevel(const Body& body, const Arena& arena) {
+/// Compares the body with what is visible a little way outside it. Needs its level.
+void MeasureContrast(Body& body, const Patch& patch, const Arena& arena) {
     constexpr double kOutside = 1.7;  // times the way from the centre to the edge
     std::vector<uchar> levels;
     levels.reserve(body.Edge.size());
     for (const cv::Point& pixel : body.Edge) {
         const cv::Point at = body.Centre + kOutside * (cv::Point2d(pixel) - body.Centre);
-        if (Whole(arena.Visible).contains(at) && arena.Visible.at<uchar>(at))
+        if (Whole(arena.Visible).contains(at) && arena.Visible.at<uchar>(at) && !patch.Holds(at))
             levels.push_back(arena.Levels.at<uchar>(at));
     }
     if (levels.empty())
-        return std::nullopt;
-    const auto middle = levels.begin() + std::ssize(levels) / 2;
-    std::ranges::nth_element(levels, middle);
-    return *middle;
+        return;
+    const auto quartile = [&](int number) {
+        const auto nth = levels.begin() + (std::ssize(levels) - 1) * number / 4;
+        std::ranges::nth_element(levels, nth);
+        return *nth - body.Level;
+    };
+    body.Contrast = quartile(2);
+    body.Distinctness = body.Contrast > 0 ? quartile(1) : -quartile(3);
 }
 
-void MeasureSurroundings(Body& body, const Arena& arena) {
+void MeasurePlace(Body& body, const Arena& arena) {
     std::int64_t levels = 0;
     int interest = 0;
     body.ForEachPixel([&](cv::Point at) {
@@ -215,7 +223,6 @@ void MeasureSurroundings(Body& body, const Arena& arena) {
     });
     const auto rim = std::ranges::count_if(body.Edge, [&](cv::Point at) { return arena.Rim.at<uchar>(at); });
     body.Level = 1.0 * levels / body.Area;
-    body.Contrast = FloorLevel(body, arena).value_or(cvRound(body.Level)) - body.Level;
     body.RimShare = 1.0 * rim / std::ssize(body.Edge);
     body.InterestShare = 1.0 * interest / body.Area;
 }
@@ -229,7 +236,8 @@ std::optional<Body> FindBody(const Blob& blob, const Arena& arena) {
     std::optional<Body> body = CutThinParts(patch, arena);
     if (body) {
         MeasureSpread(*body);
-        MeasureSurroundings(*body, arena);
+        MeasurePlace(*body, arena);
+        MeasureContrast(*body, patch, arena);
     }
     return body;
 }

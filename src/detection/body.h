@@ -23,6 +23,7 @@ struct Body : Blob {
 
     double Level = 0;          ///< Its mean level.
     double Contrast = 0;       ///< The level of the floor around it less its own; negative for a light animal.
+    double Distinctness = 0;   ///< By how many levels it stands out from three quarters of its surroundings.
     double RimShare = 0;       ///< How much of its edge is the edge of the outline.
     double InterestShare = 0;  ///< How much of it lies in interest zones.
 };

@@ -19,11 +19,24 @@ void Clutter(cv::Mat& floor) {
     cv::circle(floor, {260, 60}, 18, 94, cv::FILLED);
 }
 
-TEST_F(Tracking, AnEmptyArenaReportsNothingNotEvenInTheDark) {
-    View.Props = Clutter;
-    ExpectNothingUntil(2);
-    View.FloorGrey = 10;
-    ExpectNothingUntil(6);
+TEST_F(Tracking, AnEmptyArenaReportsNothingWhenAWallDarkensOrTheLightGoesOut) {
+    View.Props = [&](cv::Mat& floor) {
+        Clutter(floor);
+        cv::ellipse(floor, {0, 150}, {30, 45}, 0, 0, 360, 120 - 8 * Now(), cv::FILLED);
+        if (Now() > 4)
+            floor *= 0.1;
+    };
+    ExpectNothingUntil(8);
+}
+
+TEST_F(Tracking, AnAnimalThatFreezesWhereAHandPutItIsFoundWhenTheHandHasGone) {
+    View.Props = [&](cv::Mat& floor) {
+        const int reach = cvRound(150 - 150 * std::max(0.0, Now() - 1));
+        cv::ellipse(floor, {160, reach - 50}, {45, 70}, 0, 0, 360, 60, cv::FILLED);
+    };
+    View.Animals = {{RestingAt({160, 140})}};
+    SkipUntil(2.3);
+    ExpectFollowedUntil(6);
 }
 
 TEST_F(Tracking, DarkWallsAndFloorLinesDoNotPullAtAnAnimalThatTouchesThem) {
