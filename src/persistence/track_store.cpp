@@ -119,7 +119,6 @@ bool CTrackStore::SaveTrack(CTrackRecord& record, const CPlatform& platform, con
         return true;
     }
 
-    const bool hadRow = record.TrackRecordID >= 0;
     bool indicesFailed = false;
     const bool whole = Connection.Atomically(kSaveFailure, [&] {
         if (!WriteRows({&trial, 1}, platform, experiment))
@@ -127,19 +126,24 @@ bool CTrackStore::SaveTrack(CTrackRecord& record, const CPlatform& platform, con
         indicesFailed = !Connection.Atomically(kSaveFailure, [&] { WriteIndices(*trial, platform); });
         return !indicesFailed;
     });
-    // Indices can be computed again, but a trial cannot be run again. Those of an earlier test must not stay with it.
+    // Indices can be computed again, but a trial cannot be run again.
     const bool pointsStored =
-        whole || (indicesFailed && record.HasUnsavedData && Connection.Atomically(kSaveFailure, [&] {
-            if (hadRow)
-                Connection.Atomically(kSaveFailure, [&] { ClearIndices(record.TrackRecordID); });
-            return WriteRows({&trial, 1}, platform, experiment);
-        }));
+        whole || (indicesFailed && record.HasUnsavedData && SaveWithoutIndices(trial, platform, experiment));
 
     trial->SaveFailed = !whole;
     if (pointsStored)
         record.HasUnsavedData = false;
     record.ReleaseBuffers();
     return whole;
+}
+
+bool CTrackStore::SaveWithoutIndices(Trial* trial, const CPlatform& platform, const CExperiment& experiment) {
+    return Connection.Atomically(kSaveFailure, [&] {
+        // Those of an earlier test should not stay with the new points, but are not worth losing them for.
+        if (trial->Record.TrackRecordID >= 0)
+            Connection.Atomically(kSaveFailure, [&] { ClearIndices(trial->Record, platform); });
+        return WriteRows({&trial, 1}, platform, experiment);
+    });
 }
 
 bool CTrackStore::SaveAll(const CPlatform& platform, const CExperiment& experiment) {
@@ -184,17 +188,19 @@ bool CTrackStore::WriteList(std::vector<int> ids, const CExperiment& experiment)
     return experiment.SaveTrackRecordResult(SavedIds);
 }
 
-void CTrackStore::ClearIndices(int id) {
-    ZoneIndices.Clear(id);
-    InterestIndices.Clear(id);
-    TriggerIndices.Clear(id);
+void CTrackStore::ClearIndices(const CTrackRecord& record, const CPlatform& platform) {
+    ZoneIndices.Clear(record.TrackRecordID);
+    InterestIndices.Clear(record.TrackRecordID);
+    // The trigger's latency cannot be computed again, so it outlasts a refresh while the platform has no trigger.
+    if (platform.Trigger || record.HasUnsavedData)
+        TriggerIndices.Clear(record.TrackRecordID);
 }
 
 void CTrackStore::WriteIndices(const Trial& trial, const CPlatform& platform) {
     if (!trial.Record.Tested)
         return;
     const int id = trial.Record.TrackRecordID;
-    ClearIndices(id);
+    ClearIndices(trial.Record, platform);
     ZoneIndices.InsertTrack(id, trial.Analysis);
     InterestIndices.Save(id, trial.Analysis);
     if (platform.Trigger)
@@ -206,16 +212,19 @@ bool CTrackStore::DeleteTrack(const QString& name, const CExperiment& experiment
     if (!trial)
         return false;
     const int id = trial->Record.TrackRecordID;
-    const auto removeTrackId = [&] {
+    if (id >= 0 && !RemoveTrackId(id, experiment))
+        return false;
+    trial->Record.Reset();
+    return true;
+}
+
+bool CTrackStore::RemoveTrackId(int id, const CExperiment& experiment) {
+    return Connection.Atomically(u"删除轨迹数据异常", [&] {
         Records.Delete(id);
         std::vector<int> ids = SavedIds;
         std::erase(ids, id);
         return WriteList(std::move(ids), experiment);
-    };
-    if (id >= 0 && !Connection.Atomically(u"删除轨迹数据异常", removeTrackId))
-        return false;
-    trial->Record.Reset();
-    return true;
+    });
 }
 
 bool CTrackStore::RenameVideoFile(CTrackRecord& record, const QString& fileName) {

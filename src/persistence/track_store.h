@@ -67,11 +67,15 @@ private:
     };
 
     Trial* FindTrial(const QString& name);
+    bool SaveWithoutIndices(Trial* trial, const CPlatform& platform, const CExperiment& experiment);
+    bool RemoveTrackId(int id, const CExperiment& experiment);
+    bool LoadTrial(int id, const CPlatform& platform);
+
+    // Steps within a transaction.
     bool WriteRows(std::span<Trial* const> trials, const CPlatform& platform, const CExperiment& experiment);
     bool WriteList(std::vector<int> ids, const CExperiment& experiment);
-    void ClearIndices(int id);
+    void ClearIndices(const CTrackRecord& record, const CPlatform& platform);
     void WriteIndices(const Trial& trial, const CPlatform& platform);
-    bool LoadTrial(int id, const CPlatform& platform);
 
     CDbConnection& Connection;
     const CExprGroupSet& Groups;

@@ -75,4 +75,72 @@ TEST_F(WorkspaceTest, SaveMakesUpForEverythingThatFailedBefore) {
     EXPECT_TRUE(Space->TrackStore.AnyTrackHasData());
 }
 
+TEST_F(WorkspaceTest, NewAndOpenChangeNothingWhenTheyFail) {
+    Space.SetSavesFail(true);
+    EXPECT_FALSE(Space->NewExperiment());
+    EXPECT_THAT(Notices.Take(), ElementsAre("创建实验异常"));
+
+    const QString path = Space.Folder.Path + "/a.ravenfold";
+    EXPECT_EQ(Space->OpenExperiment(path), OpenResult::UnreadableFile);
+    EXPECT_FALSE(QFile::exists(path));
+    for (const char* text : {"[Experiment]\nKey=5", "[Other]\nKey=1"}) {
+        CIniFile(text).Save(path);
+        EXPECT_EQ(Space->OpenExperiment(path), OpenResult::ExperimentLost);
+    }
+    EXPECT_EQ(Space->ExperimentMode, ExperimentOrigin::None);
+    EXPECT_FALSE(Space->CurrentExperiment || Space->ExperimentFile || Space->HasRecoveryMarker());
+}
+
+TEST_F(WorkspaceTest, TheDefaultFileStaysInTheUsersFolder) {
+    Space.StartExperiment();
+    Space->CurrentExperiment->SetName("../a/b");
+    EXPECT_EQ(Space->GetDefaultExperimentPath(),
+              Space.Folder.UserFolder + "/.._a_b_" + Space->CurrentExperiment->time + ".ravenfold");
+}
+
+TEST_F(WorkspaceTest, TrialsOutliveARunThatCouldNotLoadTheirPlatform) {
+    ASSERT_TRUE(Space->StoreTrial(StartWithTrial()));
+    Space->DbConnection.Execute("ALTER TABLE Ruler RENAME TO Away");
+    Space.ReopenExperiment();
+    EXPECT_THAT(Notices.Take(), ElementsAre("读取表Ruler失败"));
+    EXPECT_TRUE(!Space->CurrentPlatform && Space->TrackStore.IsEmpty());
+    EXPECT_TRUE(Space->SaveExperiment(Space->GetDefaultExperimentPath()));
+
+    Space->DbConnection.Execute("ALTER TABLE Away RENAME TO Ruler");
+    EXPECT_TRUE(Space.ReopenExperiment().TrackStore.AnyTrackHasData());
+}
+
+TEST_F(WorkspaceTest, SaveAsMovesTheExperimentWithAllItsTrialsOrNothing) {
+    StartWithTrial();
+    AddTrial(Space->TrackStore, kAnimal, 2);
+    ASSERT_TRUE(Space->SaveExperiment(Space->GetDefaultExperimentPath()));
+    const int channelId = Space->CurrentPlatform->GetChannelId(kChannel);
+
+    Space->DbConnection.Execute(
+        "CREATE TEMP TRIGGER refusal BEFORE UPDATE ON TrackRecord BEGIN SELECT RAISE(ABORT, 'no'); END");
+    EXPECT_FALSE(Space->StorePlatformAs("副本"));
+    EXPECT_THAT(Notices.Take(), ElementsAre("更新通道ID异常"));
+    EXPECT_EQ(Space->CurrentPlatform->GetName(), "旷场");
+    EXPECT_EQ(Space->CurrentExperiment->platformName, "旷场");
+    EXPECT_EQ(Space->CurrentPlatform->GetChannelId(kChannel), channelId);
+    EXPECT_THAT(Space->PlatformStore.GetPlatformNames(), ElementsAre("旷场"));
+
+    Space->DbConnection.Execute("DROP TRIGGER refusal");
+    ASSERT_TRUE(Space->StorePlatformAs("副本") && Space->PlatformStore.DeletePlatform("旷场"));
+    Space.ReopenExperiment();
+    EXPECT_EQ(Space->CurrentPlatform->GetName(), "副本");
+    ASSERT_EQ(Space->TrackStore.GetTrackCount(), 2);
+    EXPECT_GT(Space->TrackStore.FindAnalysis(kTrial)->GetTrackStatistics().Distance, 0);
+}
+
+TEST_F(WorkspaceTest, ATrialWhoseResultWasDeletedIsSavedAsUntested) {
+    StartWithTrial();
+    const QString path = Space->GetDefaultExperimentPath();
+    ASSERT_TRUE(Space->SaveExperiment(path) && Space->DeleteTrialResult(kTrial));
+    EXPECT_TRUE(Space->ExperimentModifiedFlags);
+    ASSERT_TRUE(Space->SaveExperiment(path));
+    EXPECT_THAT(Space.ReopenExperiment().TrackStore.ListTrackNames(kAnimal), ElementsAre(kTrial));
+    EXPECT_FALSE(Space->TrackStore.AnyTrackHasData());
+}
+
 }  // namespace
