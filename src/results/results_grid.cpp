@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include "controls/look/look.h"
 
@@ -15,11 +16,32 @@ constexpr int kRowHeight = 15;
 /// Less room than this at the right is left blank.
 constexpr int kLeastFillerWidth = 65;
 
+/// Centres a group's title in the part of the group that is in view: a zone's columns can be wider than the window.
+class GroupTitleDelegate : public QStyledItemDelegate {
+public:
+    explicit GroupTitleDelegate(CGridCtrl& grid) : QStyledItemDelegate(&grid), Grid(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int textWidth = Grid.WidthForText(index.data().toString());
+        const QRect cell = option.rect;
+        QStyleOptionViewItem inView = option;
+        inView.rect.setLeft(std::max(cell.left(), std::min(0, cell.right() - textWidth)));
+        inView.rect.setRight(std::min(cell.right(), std::max(Grid.viewport()->width(), cell.left() + textWidth)));
+        QStyledItemDelegate::paint(painter, inView, index);
+    }
+
+private:
+    const CGridCtrl& Grid;
+};
+
 }  // namespace
 
 ResultsGrid::ResultsGrid() {
     setObjectName("resultsGrid");
     SetDefaultRowHeight(kRowHeight);
+    setItemDelegateForRow(kGroupRow, new GroupTitleDelegate(*this));
+    // Scrolling only shifts the pixels, but the titles do not move with their cells.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
 void ResultsGrid::BuildGrid(const ResultTable& table) {
