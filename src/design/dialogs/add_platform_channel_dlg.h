@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include "controls/dialogs/input_dialog.h"
+
+/// Asks for the name of a new channel.
+class CAddPlatformChannelDlg : public CInputDialog {
+public:
+    explicit CAddPlatformChannelDlg(const QString& name, QWidget* parent = nullptr);
+
+    QString GetName() const { return NameEdit->text(); }
+
+private:
+    bool CheckInput() override;
+
+    QLineEdit* NameEdit;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QComboBox>
+
+#include "design/panels/setting_panel.h"
+#include "model/platform/settings.h"
+
+/// A camera or a video file.
+struct SourceChoice {
+    VideoSource Kind = VideoSource::Camera;
+    int CameraIndex = 0;
+    QString Path;
+};
+
+/// Lets the operator choose among the cameras and a video file.
+class CVideoSourceDlg : public SettingPanel {
+    Q_OBJECT
+
+public:
+    CVideoSourceDlg(const QStringList& cameraNames, const SourceChoice& source);
+
+    /// The panel shows only what it is told here, because a choice may be refused.
+    void ShowSource(const SourceChoice& source);
+
+signals:
+    void WM_VIDEO_SOURCE_CHOSEN(const SourceChoice& source);
+
+private:
+    int FileEntry() const { return SourceCombo->count() - 1; }
+    void OnEntryChosen(int entry);
+
+    QComboBox* SourceCombo;
+    QLineEdit* PathEdit;
+    SourceChoice Shown;
+};

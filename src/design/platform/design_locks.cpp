@@ -1,0 +1,105 @@
+#include "design/platform/design_locks.h"
+
+#include <utility>
+
+#include "base/notice.h"
+#include "workspace/workspace.h"
+
+bool DesignLocks::Allows(DesignCommand command) const {
+    using enum DesignCommand;
+    using enum Condition;
+    static constexpr char kStopPlayingFirst[] = "正在播放视频, 请先在采集分析页停止播放";
+    // The first row that applies refuses.
+    static constexpr struct {
+        DesignCommand Command;
+        Condition When;
+        const char* Caption;
+        const char* Text;
+    } kRefusals[] = {
+        // clang-format off
+        {NewPlatform, Opened, "新建平台", "打开实验时, 不能创建平台"},
+        {NewPlatform, Started, "新建平台", "实验过程中, 不能创建新平台"},
+        {NewPlatform, Playing, "新建平台", kStopPlayingFirst},
+        {LoadPlatform, Opened, "加载平台", "打开实验时, 不能加载平台"},
+        {LoadPlatform, Started, "加载平台", "实验过程中, 不能加载平台"},
+        {LoadPlatform, Playing, "加载平台", kStopPlayingFirst},
+        {DeletePlatform, Opened, "删除平台", "正在打开保存的实验, 此时不能删除平台"},
+        {DeletePlatform, Started, "删除平台", "实验过程中, 不能删除平台"},
+        {DeletePlatform, Playing, "删除平台", kStopPlayingFirst},
+        {ChooseSource, TestsRunning, "打开视频", "正在采集分析实验数据,此时不能更换视频源"},
+        {ChooseSource, Playing, "打开视频", kStopPlayingFirst},
+        {DrawShape, Opened, "创建新图元", "打开实验时, 不能创建新图元"},
+        {DrawShape, Started, "创建新图元", "实验过程中, 不能创建新图元"},
+        {DrawShape, HasTrials, "创建新图元", "该平台下已经保存了实验记录,不能创建新图元, 请先执行平台另存为操作"},
+        {SplitOutline, Opened, "创建新图元", "打开实验时, 不能创建新图元"},
+        {SplitOutline, Started, "创建新图元", "实验过程中, 不能创建新图元"},
+        {SplitOutline, HasTrials, "创建新图元", "该平台下已经保存了实验记录,不能创建新图元,请先执行平台另存为操作"},
+        {DeleteZone, Opened, "删除", "打开实验时, 不能删除图元"},
+        {DeleteZone, Started, "删除", "实验过程中, 不能删除图元"},
+        {DeleteZone, HasTrials, "删除", "该平台下已经保存了实验记录,删除图元将会破坏实验记录,请先执行平台另存为操作"},
+        {AddChannel, Opened, "添加通道", "打开实验时, 不能添加通道"},
+        {AddChannel, Started, "添加通道", "实验过程中,不能添加通道"},
+        {AddChannel, HasTrials, "添加通道", "该平台下已经保存了实验记录,不能添加通道,\t请先执行平台另存为操作"},
+        {DeleteChannel, Opened, "删除", "打开实验时, 不能删除图元"},
+        {DeleteChannel, Started, "删除通道", "实验过程中,不能删除通道"},
+        {DeleteChannel, HasTrials, "删除通道", "该平台下已经保存了实验记录,不能删除通道,\t请先执行平台另存为操作"},
+        {AddTimeSegment, TestsRunning, "分段分析", "正在采集分析实验数据,此时不能添加时间分段"},
+        {DeleteTimeSegment, TestsRunning, "分段分析", "正在采集分析实验数据,此时不能删除时间分段"},
+        {ChangeTrigger, TestsRunning, "触发器", "正在采集分析实验数据,此时不能添加或删除触发器"},
+        // clang-format on
+    };
+
+    for (const auto& refusal : kRefusals) {
+        if (refusal.Command == command && Holds(refusal.When)) {
+            Notify(refusal.Text, refusal.Caption);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DesignLocks::Holds(Condition condition) const {
+    switch (condition) {
+    case Condition::Opened:
+        return Work.ExperimentMode == ExperimentOrigin::Opened;
+    case Condition::Started:
+        return Work.ExperimentStarted;
+    case Condition::HasTrials:
+        return Work.CurrentPlatform && Work.TrackStore.PlatformHasTracks(*Work.CurrentPlatform);
+    case Condition::Playing:
+        return Work.AcquisitionPlaying;
+    case Condition::TestsRunning:
+        return Work.AnalysisRunning;
+    }
+    return false;
+}
+
+bool DesignLocks::AreTestsRunning() const {
+    return Holds(Condition::TestsRunning);
+}
+
+bool DesignLocks::IsExperimentStarted() const {
+    return Holds(Condition::Started);
+}
+
+bool DesignLocks::AreShapesLocked() const {
+    return AreTestsRunning() || (!ShapesReleased && (IsExperimentStarted() || Holds(Condition::HasTrials)));
+}
+
+void DesignLocks::OnQueryShapeMove() const {
+    if (AreTestsRunning())
+        Notify("正在采集分析实验数据,此时不能移动标尺或图元", "采集分析");
+    else if (!Holds(Condition::Opened))
+        Notify("该平台下已经保存了实验记录,标尺或图元不能移动,请先执行平台另存为操作", "平台另存为");
+}
+
+void DesignLocks::ReleaseShapes() {
+    ShapesReleased = true;
+    Reminded = false;
+}
+
+void DesignLocks::OnShapeMoved() {
+    if (Holds(Condition::HasTrials) && !std::exchange(Reminded, true))
+        Notify("修改标尺或图元后,已完成的测试要在数据管理页刷新,才会按新的位置计算", "实验平台",
+               NoticeIcon::Information);
+}

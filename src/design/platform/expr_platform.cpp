@@ -1,0 +1,126 @@
+#include "design/platform/expr_platform.h"
+
+#include "controls/look/page_parts.h"
+#include "design/panels/event_setting_dlg.h"
+#include "design/panels/setting_edit.h"
+#include "design/platform/video_area.h"
+#include "design/platform/zone_tools.h"
+
+namespace {
+
+// In percent of the page.
+constexpr int kLeftColumnShare = 30;
+constexpr int kTreeShare = 40;
+
+/// Stacks the widgets in a box that takes its share of the page whatever they would like.
+QWidget* MakeColumn(std::initializer_list<QWidget*> widgets) {
+    auto* column = new QWidget;
+    column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins({});
+    layout->setSpacing(0);
+    for (QWidget* widget : widgets)
+        layout->addWidget(widget);
+    layout->setStretch(layout->count() - 1, 1);
+    return column;
+}
+
+}  // namespace
+
+CExprPlatform::CExprPlatform(Workspace& workspace, QWidget* parent)
+    : QWidget(parent),
+      Editor(workspace),
+      Locks(workspace),
+      Panels(new PanelArea),
+      Tree(new SettingsTree(Editor, *Panels)),
+      Video(new VideoArea),
+      Preview(workspace, Video->GetDisplay()),
+      Tools(new ZoneTools(Editor, Locks, Preview, *Tree, Video->GetDisplay())),
+      Commands(workspace, Editor, Locks, Preview, *Tree, Video->GetDisplay()),
+      Menus(Editor, Locks, *Tree, Video->GetDisplay()) {
+    setObjectName("platformPage");
+    LayoutControls();
+
+    connect(&Editor, &PlatformEditor::WM_INDEX_NAMES_CHANGED, this, &CExprPlatform::WM_INDEX_NAMES_CHANGED);
+    connect(&Editor, &PlatformEditor::WM_TIME_SEGMENTS_CHANGED, this, &CExprPlatform::WM_TIME_SEGMENTS_CHANGED);
+    connect(&Editor, &PlatformEditor::WM_SHAPES_CHANGED, this, &CExprPlatform::WM_SHAPES_CHANGED);
+    connect(&Editor, &PlatformEditor::WM_ATTRIBUTE_FIELDS_CHANGED, this, &CExprPlatform::WM_ATTRIBUTE_FIELDS_CHANGED);
+
+    connect(Tree, &SettingsTree::WM_VIDEO_SOURCE_CHOSEN, this, &CExprPlatform::OnVideoSourceChosen);
+    connect(Tree, &SettingsTree::WM_CAPTURE_BACKGROUND, this, &CExprPlatform::CaptureBackground);
+    // A test may have ended while the page was shown.
+    connect(Tree, &SettingsTree::itemPressed, this, &CExprPlatform::ApplyLocks);
+    connect(&Menus, &TreeCommands::SaveAsChosen, &Commands, &PlatformCommands::OnSavePlatformAs);
+    connect(Video, &VideoArea::DisplayResized, Tools, &ZoneTools::FollowTree);
+}
+
+void CExprPlatform::LayoutControls() {
+    auto* left = new QVBoxLayout;
+    left->addWidget(MakeColumn({MakeTitleBar("实验平台", "platformTitle"), MakePlatformButtons(), Tree}), kTreeShare);
+    left->addWidget(MakeSeparator(Qt::Horizontal, "settingsSeparator"));
+    left->addWidget(MakeColumn({MakeTitleBar("设置", "settingsTitle"), Panels}), 100 - kTreeShare);
+
+    auto* page = new QHBoxLayout(this);
+    page->setContentsMargins(1, 1, 1, 1);
+    page->setSpacing(1);
+    page->addLayout(left, kLeftColumnShare);
+    page->addWidget(MakeSeparator(Qt::Vertical, "videoSeparator"));
+    page->addWidget(MakeColumn({MakeTitleBar("视频", "videoTitle"), Tools, Video}), 100 - kLeftColumnShare);
+}
+
+QWidget* CExprPlatform::MakePlatformButtons() {
+    const auto make = [this](Picture picture, const QString& toolTip, const QString& name,
+                             void (PlatformCommands::*command)()) {
+        QToolButton* button = MakePictureButton(picture, toolTip, name);
+        connect(button, &QToolButton::clicked, this, [this, command] {
+            // The buttons take no focus, and a field hands in its text only when it loses that.
+            Tree->setFocus();
+            (Commands.*command)();
+        });
+        return button;
+    };
+    return MakeToolRow(
+        {make(Picture::LoadPlatform, "加载平台", "loadPlatformButton", &PlatformCommands::OnLoadPlatform),
+         make(Picture::SavePlatform, "保存平台", "savePlatformButton", &PlatformCommands::OnSavePlatform),
+         make(Picture::NewPlatform, "新建平台", "newPlatformButton", &PlatformCommands::OnNewPlatform),
+         make(Picture::DeletePlatform, "删除平台", "deletePlatformButton", &PlatformCommands::OnDeletePlatform)},
+        "platformToolRow");
+}
+
+void CExprPlatform::OnExperimentLoaded() {
+    Commands.OnExperimentLoaded();
+}
+
+void CExprPlatform::OnTrackEventAdded() {
+    Locks.RestoreLock();
+    ApplyLocks();
+}
+
+void CExprPlatform::OnPageSelected(Page page) {
+    Preview.SetShown(page == Page::Platform);
+    if (page == Page::Platform)
+        ApplyLocks();
+}
+
+void CExprPlatform::OnVideoSourceChosen(const SourceChoice& source) {
+    if (!Locks.Allows(DesignCommand::ChooseSource))
+        return;
+    Preview.Open(source);
+    Editor.SetSource(source);
+    Tree->ShowSource(source);
+}
+
+void CExprPlatform::CaptureBackground(const ChannelHandle& channel) {
+    if (const cv::Mat frame = Preview.TakePlainFrame(); !frame.empty())
+        Editor.SetBackground(*channel, frame);
+}
+
+void CExprPlatform::ApplyLocks() {
+    Video->GetDisplay().SetLocked(Locks.AreShapesLocked());
+    for (CEventSettingDlg* keys : Panels->findChildren<CEventSettingDlg*>())
+        keys->setEnabled(!Locks.AreKeysLocked());
+    for (SettingEdit* field : Panels->findChildren<SettingEdit*>())
+        field->SetSendsWhileTyping(!Locks.AreTestsRunning());
+    // Also drops a shape that was begun before the lock.
+    Tools->FollowTree();
+}

@@ -1,0 +1,301 @@
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+
+#include "page_fixture.h"
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+QString Describe(const CZoneShape& zone) {
+    QString text = zone.GetName() + QString(" %1/%2").arg(int(zone.Attribute)).arg(int(zone.Kind));
+    for (int index = 0; index < zone.GetPointCount() && !zone.IsCell(); ++index)
+        text += QString(" %1,%2").arg(zone.GetPoint(index).x()).arg(zone.GetPoint(index).y());
+    return text;
+}
+
+/// All that is stored of a platform.
+QStringList Describe(const CPlatform& platform) {
+    QStringList lines;
+    const auto note = [&](const auto&... values) { ((QDebug(&lines.emplace_back()) << values), ...); };
+    note(platform.GetName(), int(platform.VideoSourceType), platform.GetVideoFilePath(), int(platform.Arithmetic),
+         int(platform.TrackPosition), platform.MobilityThreshold, platform.OverlappingAreaRate, platform.StartDelay,
+         platform.EndDelay, platform.MouseWidthMin, platform.MouseWidthMax, platform.MouseHeightMin,
+         platform.MouseHeightMax);
+    for (const CAnimalField& field : platform.GetFields())
+        note(field.GetTitle(), field.Description);
+    if (const auto& trigger = platform.Trigger)
+        note(trigger->EventName, trigger->RelativeZone, trigger->ContinuesTimeThresh);
+    for (const ChannelHandle& channel : platform.GetChannels()) {
+        const CRuler& ruler = *channel->GetRuler();
+        note(channel->ChannelName, channel->LowThreshold, channel->HighThreshold, channel->CalibrationValue,
+             ruler.StartX, ruler.EndX, ruler.LineY, channel->EventKeys.EnabledNames(),
+             qHash(channel->GetBackgroundPicture()));
+        for (const ZoneHandle& zone : channel->GetAllZones())
+            note(Describe(*zone), zone->GetCentroid().value());
+    }
+    return lines;
+}
+
+QStringList ChildTexts(const QTreeWidgetItem* item) {
+    QStringList texts;
+    for (int index = 0; index < item->childCount(); ++index)
+        texts << item->child(index)->text(0);
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(PlatformPage, DesignsTwoChannelsAndLoadsThemAsSaved) {
+    NewPlatform("双箱");
+    for (const auto& [name, x, keyRow] : {std::tuple{"左", 20, 0}, {"右", 330, 1}}) {
+        AddChannel(name);
+        Select({name, "图元设置"});
+        Draw("rectangle", "outline", "场地", {{x, 60}, {x + 280, 420}});
+        Press("split2Button", {PressButton("okButton")});
+        Draw("ellipse", "interest", "圆柱", {{x + 20, 80}, {x + 80, 140}});
+        Draw("polygon", "priority", "角落", {{x + 150, 300}, {x + 250, 310}, {x + 200, 400}});
+        Select({name, "标尺设置"});
+        DragInVideo({{x + 50, 40}, {x + 280, 40}});
+        Enter("lengthEdit", "560");
+        Select({name, "行为记录"});
+        auto& keys = Find<QTableView>(*Widget, "keyList");
+        ClickCellCheckBox(keys, keyRow, 0);
+        EditCell(keys, keyRow, 2, "理毛");
+    }
+    UseMenu({"触发选项"}, "添加事件与动作", {PressButton("okButton")});
+    Press("savePlatformButton");
+    EXPECT_THAT(Notices.Take(), ElementsAre("是否保存平台:双箱?", "平台保存成功"));
+
+    EXPECT_THAT(Platform().GetZoneNames(), ElementsAre("角落", "LeftTop", "RightTop", "LeftBottom", "RightBottom"));
+    EXPECT_EQ(Describe(*Channel(1).FindZone("圆柱")), "圆柱 5/1 350,80 410,140");
+    EXPECT_EQ(Describe(*Channel(1).FindZone("角落")), "角落 4/2 480,300 580,310 530,400");
+    EXPECT_FLOAT_EQ(Channel(1).GetScale(), 2);
+    EXPECT_THAT(Platform().GetManualEventKeys(), ElementsAre('A', 'B'));
+    EXPECT_EQ(Platform().Trigger, (CEventOption{"事件1", "圆柱", 3}));
+
+    const QStringList designed = Describe(Platform());
+    NewPlatform("别的");
+    Notices.Answers = {false};
+    LoadPlatform("双箱");
+    EXPECT_EQ(Describe(Platform()), designed);
+    EXPECT_THAT(ChildTexts(FindTreeItem(Tree(), {"右"})), ElementsAre("图元设置", "标尺设置", "跟踪参数", "行为记录"));
+    EXPECT_EQ(FindTreeItem(Tree(), {"右", "图元设置"})->childCount(), 7);
+    EXPECT_TRUE(FindTreeItem(Tree(), {"触发选项", "事件1"}));
+}
+
+TEST_F(PlatformPage, EveryEditIsMarkedAndReachesTheNextSave) {
+    LoadArena([](CPlatform& platform) { SplitOutline(*platform.GetChannelAt(0), 2); });
+    const auto click = [&](const char* button) { return [=, this] { Press(button); }; };
+    const auto enter = [&](const char* field, const char* text) { return [=, this] { Enter(field, text); }; };
+    const auto drag = [&](QPoint from, QPoint to) { return [=, this] { DragInVideo({from, to}); }; };
+    const auto slide = [&](const char* slider) {
+        return [=, this] { QTest::keyClick(&Find(*Widget, slider), Qt::Key_Right); };
+    };
+    const std::pair<QString, std::function<void()>> edits[] = {
+        {"识别算法", click("threePointRadio")},
+        {"识别算法", click("nonUniformRadio")},
+        {"识别算法", [&] { Enter("maxHeightEdit", "90"), Press("applySizeButton"); }},
+        {"跟踪参数", click("captureButton")},
+        {"跟踪参数", slide("lowSlider")},
+        {"跟踪参数", slide("highSlider")},
+        {"状态阈值", enter("speedEdit", "40")},
+        {"状态阈值", enter("overlapEdit", "57")},
+        {"测试参数", enter("startDelayEdit", "5")},
+        {"测试参数", enter("endDelayEdit", "300")},
+        {"标尺设置", enter("lengthEdit", "450")},
+        {"标尺设置", drag({30, 25}, {60, 45})},
+        {"场地", drag({100, 100}, {130, 110})},
+        {"场地", drag({370, 430}, {400, 450})},
+        {"图元设置",
+         [&] {
+             Draw("ellipse", "hidden", "食槽", {{100, 100}, {150, 150}});
+         }},
+        {"食槽", drag({125, 125}, {140, 140})},
+        {"食槽", click("deleteZoneButton")},
+        {"行为记录", [&] { ClickCellCheckBox(Find<QTableView>(*Widget, "keyList"), 2, 0); }},
+        {"动物属性", [&] { UseMenu({"动物属性"}, "添加动物属性项", {EnterName("体重")}); }},
+        {"动物属性", [&] { UseMenu({"体重"}, "删除动物属性项"); }},
+        {"触发选项", [&] { UseMenu({"触发选项"}, "添加事件与动作", {PressButton("okButton")}); }},
+        {"事件1", enter("secondsEdit", "7")},
+        {"触发选项", [&] { UseMenu({"事件1"}, "删除事件与动作"); }},
+    };
+    for (const auto& [page, edit] : edits) {
+        SCOPED_TRACE(page);
+        const QStringList before = Describe(Platform());
+        Work->ExperimentModifiedFlags = {};
+        Select({page});
+        EXPECT_FALSE(Work->HasPlatformChanges());
+        edit();
+        EXPECT_NE(Describe(Platform()), before);
+        EXPECT_TRUE(Work->ExperimentModifiedFlags.testFlag(ExperimentChange::Platform));
+        ASSERT_TRUE(Work->StorePlatform());
+        EXPECT_EQ(Describe(*Work->PlatformStore.LoadPlatform("旷场")), Describe(Platform()));
+    }
+}
+
+TEST_F(PlatformPage, KeepsABackgroundThatWasTakenBeforeASaveInTheOtherMode) {
+    LoadArena([](CPlatform& platform) { platform.Arithmetic = BQ_TARGET_COLOR::NonUniform; });
+    Select({"跟踪参数"});
+    Press("captureButton");
+    for (const char* mode : {"uniformRadio", "nonUniformRadio"}) {
+        Select({"识别算法"});
+        Press(mode);
+        Press("savePlatformButton");
+    }
+    EXPECT_EQ(Work->PlatformStore.LoadPlatform("旷场")->GetChannelAt(0)->GetBackgroundPicture().size(), 640 * 480 * 3);
+}
+
+TEST_F(PlatformPage, AZoneLandsOnTheSameVideoPixelsAtEveryDisplaySize) {
+    LoadArena();
+    for (const auto& [page, displayWidth] :
+         {std::pair{QSize(1360, 620), 640}, {{1900, 930}, 1120}, {{900, 500}, 480}}) {
+        Widget->resize(page);
+        ASSERT_TRUE(QTest::qWaitFor([&, width = displayWidth] { return Display().width() == width; }));
+        Select({"图元设置"});
+        const QString name = QString::number(displayWidth);
+        Draw("rectangle", "general", name, {{100, 120}, {260, 300}});
+        EXPECT_EQ(Describe(*Channel().FindZone(name)), name + " 1/0 100,120 260,300");
+    }
+}
+
+TEST_F(PlatformPage, OffersOnlyTheSplitsThatTheOutlineAllows) {
+    NewPlatform("迷宫");
+    AddChannel("通道");
+    EXPECT_FALSE(Find(*Widget, "rectangleButton").isVisible());
+    Select({"图元设置"});
+    const auto splits = [&] { return std::pair(IsEnabled("split2Button"), IsEnabled("split5Button")); };
+    const std::tuple<const char*, bool, bool> outlines[] = {
+        {"rectangle", true, true}, {"ellipse", true, false}, {"polygon", false, false}};
+    for (const auto& [shape, quarters, finer] : outlines) {
+        SCOPED_TRACE(shape);
+        EXPECT_EQ(splits(), std::pair(false, false));
+        EXPECT_FALSE(IsEnabled("deleteZoneButton"));
+        Draw(shape, "outline", "场地", {{50, 10}, {400, 40}, {300, 400}});
+        EXPECT_EQ(Channel().GetRuler()->LineY, 30);
+        Draw("rectangle", "general", "中央", {{200, 100}, {250, 150}});
+        EXPECT_EQ(splits(), std::pair(false, false));
+        Press("deleteZoneButton");
+        EXPECT_EQ(splits(), std::pair(quarters, finer));
+        Select({"场地"});
+        Press("deleteZoneButton");
+    }
+}
+
+TEST_F(PlatformPage, CellsTakeNoOtherZonesNameAndAreNotDeletedSingly) {
+    LoadArena();
+    Select({"图元设置"});
+    Press("split3Button", {[&](QWidget& dialog) {
+              for (const QString& name : {QString("场地"), QString("Zone1"), QString(26, u'区'), QString("zone1")}) {
+                  TypeOver(dialog, "cell5Edit", name);
+                  Click(dialog, "okButton");
+              }
+          }});
+    EXPECT_THAT(Notices.Take(), ElementsAre("不能为两个图元取同样的名字!", "各区域命名不能重复",
+                                            "名称过长:最多51个英文字符或25个汉字"));
+    Select({"zone1"});
+    Press("deleteZoneButton");
+    EXPECT_THAT(Notices.Take(), Contains("该区域为分割子区域,不能删除"));
+    EXPECT_EQ(Platform().GetZoneNames().indexOf("zone1"), 4);
+}
+
+TEST_F(PlatformPage, ASecondStartZoneReplacesTheFirstEverywhere) {
+    LoadArena();
+    Select({"图元设置"});
+    Draw("rectangle", "start", "起点", {{50, 70}, {90, 110}});
+    Draw("rectangle", "end", "终点", {{150, 70}, {190, 110}});
+    Draw("ellipse", "start", "新起点", {{250, 70}, {290, 110}});
+    EXPECT_THAT(ChildTexts(FindTreeItem(Tree(), {"图元设置"})), ElementsAre("场地", "终点", "新起点"));
+    EXPECT_FALSE(Display().FindZone("左", "起点"));
+    EXPECT_EQ(Channel().GetStartZone()->GetName(), "新起点");
+}
+
+TEST_F(PlatformPage, DeletionsAnnounceTheNamesThatWent) {
+    LoadArena([](CPlatform& platform) {
+        platform.GetChannelAt(0)->AddZone(RectZone("中央", ZoneAttribute::General, 100, 100, 200, 200));
+        platform.GetChannelAt(0)->AddZone(RectZone("积木", ZoneAttribute::Interest, 60, 70, 90, 90));
+        AddArena(platform, "右", 350, 60, 620, 420);
+    });
+    Select({"中央"});
+    Press("deleteZoneButton");
+    EXPECT_THAT(std::exchange(Announced, {}), ElementsAre(IndexNames::Zones));
+
+    Select({"左", "图元设置", "场地"});
+    Press("deleteZoneButton");
+    EXPECT_THAT(std::exchange(Announced, {}), testing::IsSupersetOf({IndexNames::Zones, IndexNames::InterestZones}));
+    EXPECT_THAT(ChildTexts(FindTreeItem(Tree(), {"左"})), ElementsAre("图元设置", "跟踪参数", "行为记录"));
+    EXPECT_THAT(ChildTexts(FindTreeItem(Tree(), {"左", "图元设置"})), IsEmpty());
+
+    // The right click, not the selection, says which channel goes.
+    UseMenu({"右"}, "删除通道");
+    EXPECT_THAT(Announced, ElementsAre(IndexNames::All));
+    EXPECT_THAT(ChildTexts(FindTreeItem(Tree(), {"视频通道"})), ElementsAre("左"));
+    EXPECT_FALSE(Display().FindZone("右", "场地"));
+    EXPECT_EQ(Work->PlatformStore.LoadPlatform("旷场")->GetChannelCount(), 1);
+}
+
+TEST_F(PlatformPage, OnlyNumbersOfTheirRangeReachThePlatform) {
+    LoadArena([](CPlatform& platform) { platform.OverlappingAreaRate = 0.53f; });
+    const QStringList before = Describe(Platform());
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        {"状态阈值", "overlapEdit", "120", "53"},   {"状态阈值", "speedEdit", "快", "25"},
+        {"状态阈值", "speedEdit", "nan", "25"},     {"测试参数", "endDelayEdit", "-5", "600"},
+        {"测试参数", "startDelayEdit", "1.5", "0"}, {"标尺设置", "lengthEdit", "0", "200"},
+        {"标尺设置", "lengthEdit", "", "200"}};
+    for (const auto& [page, field, text, shown] : cases) {
+        SCOPED_TRACE(text);
+        Select({page});
+        Enter(field, text);
+        EXPECT_EQ(Notices.Take().size(), 1);
+        EXPECT_EQ(Find<QLineEdit>(*Widget, field).text(), shown);
+    }
+    Select({"识别算法"});
+    Enter("minWidthEdit", "500");
+    Press("applySizeButton");
+    Select({"行为记录"});
+    EditCell(Find<QTableView>(*Widget, "keyList"), 0, 2, QString(50, 'x'));
+    EXPECT_EQ(Notices.Take().size(), 2);
+    EXPECT_EQ(Channel().EventKeys, CEventKeySet());
+    EXPECT_EQ(Describe(Platform()), before);
+
+    Select({"状态阈值"});
+    Enter("speedEdit", "12.5");
+    EXPECT_EQ(Platform().MobilityThreshold, 12);
+    EXPECT_EQ(Find<QLineEdit>(*Widget, "speedEdit").text(), "12");
+}
+
+TEST_F(PlatformPage, AddsAndDeletesTimeSegmentsAndRefusesRepeatedNames) {
+    LoadArena();
+    int changes = 0;
+    QObject::connect(Widget.get(), &CExprPlatform::WM_TIME_SEGMENTS_CHANGED, [&] { ++changes; });
+    UseMenu({"数据分析"}, "添加时间分段", {[](QWidget& dialog) {
+                for (const char* start : {"-30", "30"}) {
+                    TypeOver(dialog, "startEdit", start);
+                    Click(dialog, "okButton");
+                }
+            }});
+    ASSERT_EQ(Platform().GetTimeSegments().size(), 1);
+    EXPECT_EQ(Platform().GetTimeSegments()[0].Start, 30);
+    EXPECT_EQ(Platform().GetTimeSegments()[0].End, 90);
+    Notices.Take();
+
+    UseMenu({"数据分析"}, "添加时间分段", {PressButton("okButton")});
+    AddChannel("左");
+    for (int time = 0; time < 2; ++time)
+        UseMenu({"动物属性"}, "添加动物属性项", {EnterName("体重")});
+    UseMenu({"触发选项"}, "添加事件与动作", {PressButton("okButton")});
+    UseMenu({"触发选项"}, "添加事件与动作");
+    EXPECT_THAT(Notices.Take(),
+                ElementsAre("不能为两个时间分段项取相同的名字", "通道名不能重复!", "不能为两个动物属性项取相同的名字",
+                            "该平台下已存在一个触发器,不能重复添加"));
+
+    QStringList entries;
+    RunModal([&] { RightClickTreeItem(Tree(), {"segment"}); }, {ReadEnabledMenuItems(entries)});
+    EXPECT_THAT(entries, ElementsAre("删除时间分段"));
+    UseMenu({"segment"}, "删除时间分段");
+    EXPECT_THAT(Platform().GetTimeSegments(), IsEmpty());
+    EXPECT_EQ(changes, 2);
+}

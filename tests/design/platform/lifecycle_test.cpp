@@ -1,0 +1,191 @@
+#include "page_fixture.h"
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Not;
+
+TEST_F(PlatformPage, FailedAndCancelledCommandsLeaveWhatThePageHad) {
+    LoadArena();
+    Select({"测试参数"});
+    Enter("endDelayEdit", "300");
+    const CPlatform* const platform = &Platform();
+    const auto expectUnchanged = [&](const char* after) {
+        SCOPED_TRACE(after);
+        ASSERT_EQ(Work->CurrentPlatform.get(), platform);
+        EXPECT_EQ(platform->GetName(), "旷场");
+        EXPECT_TRUE(Work->HasPlatformChanges());
+        EXPECT_TRUE(FindTreeItem(Tree(), {"旷场", "视频通道", "左"}));
+        EXPECT_THAT(Notices.Take(), Not(Contains(testing::AnyOf("平台保存成功", "平台更新成功", "删除平台成功"))));
+    };
+
+    Notices.Answers = {false};
+    Press("newPlatformButton", {PressButton("cancelButton")});
+    expectUnchanged("declining the save, then cancelling");
+
+    Work.SetSavesFail(true);
+    for (const char* button :
+         {"savePlatformButton", "newPlatformButton", "loadPlatformButton", "deletePlatformButton"}) {
+        Press(button);
+        expectUnchanged(button);
+    }
+    UseMenu({"旷场"}, "平台另存为", {EnterName("副本")});
+    expectUnchanged("save as");
+    UseMenu({"左"}, "删除通道");
+    expectUnchanged("deleting a channel");
+    Work.SetSavesFail(false);
+
+    Work->DbConnection.Execute("DELETE FROM PlatformSetting");
+    Notices.Answers = {false};
+    LoadPlatform("旷场");
+    expectUnchanged("loading");
+}
+
+TEST_F(PlatformPage, SavesOnlyAValidPlatformThatChanged) {
+    NewPlatform("abc");
+    Press("savePlatformButton");
+    EXPECT_THAT(Notices.Take(), ElementsAre("请添加视频通道"));
+
+    Press("newPlatformButton", {[](QWidget& dialog) {
+              for (const char* name : {"", "Abc", "xyz"})
+                  EnterName(name)(dialog);
+          }});
+    EXPECT_THAT(Notices.Take(), ElementsAre("是否保存平台abc?", "平台名称不能为空", "平台名不能重复:平台ABC已经存在!"));
+    EXPECT_EQ(Platform().GetName(), "XYZ");
+
+    Notices.Answers = {false};
+    LoadArena();
+    Notices.Take();
+    Press("savePlatformButton");
+    EXPECT_THAT(Notices.Take(), IsEmpty());
+    ReopenExperiment();
+    EXPECT_EQ(Platform().GetName(), "旷场");
+}
+
+TEST_F(PlatformPage, DeletesAPlatformWithTrialsOnlyAfterASecondQuestion) {
+    LoadArena();
+    StoreTrial();
+    Select({"场地"});
+    Notices.Answers = {true, false};
+    Press("deletePlatformButton");
+    EXPECT_TRUE(Work->PlatformStore.HasPlatformName("旷场"));
+
+    Press("deletePlatformButton");
+    EXPECT_EQ(Notices.Take().back(), "删除平台成功");
+    EXPECT_FALSE(Work->CurrentPlatform || Work->AnimalDetector || Work->CameraManager.IsOpened());
+    EXPECT_EQ(Tree().topLevelItemCount(), 0);
+    EXPECT_TRUE(Find(*Widget, "noPlatformPanel").isVisible());
+    EXPECT_FALSE(Find(*Widget, "deleteZoneButton").isVisible());
+    EXPECT_THAT(Announced, ElementsAre(IndexNames::All));
+}
+
+TEST_F(PlatformPage, RefusesWhatWouldHarmTrialsAndTests) {
+    LoadArena([](CPlatform& platform) { platform.Trigger = CEventOption{"到达", "场地", 1}; });
+    UseMenu({"数据分析"}, "添加时间分段", {PressButton("okButton")});
+    StoreTrial();
+    const auto press = [&](const char* button) { return [=, this] { Select({"场地"}), Press(button); }; };
+    const auto menu = [&](const char* item, const char* entry) { return [=, this] { UseMenu({item}, entry); }; };
+
+    enum State { Opened, Started, HasTrials, Running, StateCount };
+    const char* const stopPlaying = "正在播放视频, 请先在采集分析页停止播放";
+    // Null is not tried in that state. A refused command opens no dialog, or RunModal fails the test.
+    const struct {
+        std::function<void()> Command;
+        const char* Texts[StateCount];
+    } refusals[] = {
+        {press("newPlatformButton"), {"打开实验时, 不能创建平台", "实验过程中, 不能创建新平台", nullptr, stopPlaying}},
+        {press("loadPlatformButton"), {"打开实验时, 不能加载平台", "实验过程中, 不能加载平台", nullptr, stopPlaying}},
+        {press("deletePlatformButton"),
+         {"正在打开保存的实验, 此时不能删除平台", "实验过程中, 不能删除平台", nullptr, stopPlaying}},
+        {press("polygonButton"),
+         {"打开实验时, 不能创建新图元", "实验过程中, 不能创建新图元",
+          "该平台下已经保存了实验记录,不能创建新图元, 请先执行平台另存为操作"}},
+        {press("split4Button"),
+         {"打开实验时, 不能创建新图元", nullptr, "该平台下已经保存了实验记录,不能创建新图元,请先执行平台另存为操作"}},
+        {press("deleteZoneButton"),
+         {"打开实验时, 不能删除图元", "实验过程中, 不能删除图元",
+          "该平台下已经保存了实验记录,删除图元将会破坏实验记录,请先执行平台另存为操作"}},
+        {menu("视频通道", "添加通道"),
+         {"打开实验时, 不能添加通道", "实验过程中,不能添加通道",
+          "该平台下已经保存了实验记录,不能添加通道,\t请先执行平台另存为操作"}},
+        {menu("左", "删除通道"),
+         {"打开实验时, 不能删除图元", "实验过程中,不能删除通道",
+          "该平台下已经保存了实验记录,不能删除通道,\t请先执行平台另存为操作"}},
+        {menu("数据分析", "添加时间分段"), {nullptr, nullptr, nullptr, "正在采集分析实验数据,此时不能添加时间分段"}},
+        {menu("segment", "删除时间分段"), {nullptr, nullptr, nullptr, "正在采集分析实验数据,此时不能删除时间分段"}},
+        {menu("到达", "删除事件与动作"), {nullptr, nullptr, nullptr, "正在采集分析实验数据,此时不能添加或删除触发器"}},
+        {[&] { Select({"视频源"}), ChooseEntry(*Widget, "sourceCombo", "摄像机:测试摄像机"); },
+         {nullptr, nullptr, nullptr, "正在采集分析实验数据,此时不能更换视频源"}},
+    };
+    for (const State state : {Opened, Started, HasTrials, Running}) {
+        Work->ExperimentMode = state == Opened ? ExperimentOrigin::Opened : ExperimentOrigin::New;
+        Work->ExperimentStarted = state == Started;
+        Work->AnalysisRunning = Work->AcquisitionPlaying = state == Running;
+        for (const auto& [command, texts] : refusals) {
+            if (!texts[state])
+                continue;
+            command();
+            EXPECT_THAT(Notices.Take(), ElementsAre(texts[state]));
+        }
+    }
+    EXPECT_FALSE(Work->HasPlatformChanges());
+}
+
+TEST_F(PlatformPage, ShapesUnderStoredTrialsMoveOnlyInACopy) {
+    LoadArena();
+    StoreTrial();
+    const auto dragMovesOutline = [&] {
+        const QPoint before = Channel().GetOutlineZone()->GetPoint(0);
+        Select({"场地"});
+        DragInVideo({{200, 200}, {210, 205}});
+        return Channel().GetOutlineZone()->GetPoint(0) != before;
+    };
+
+    LoadPlatform("旷场");
+    EXPECT_FALSE(dragMovesOutline());
+    EXPECT_THAT(Notices.Take(), ElementsAre("该平台下已经保存了实验记录,标尺或图元不能移动,请先执行平台另存为操作"));
+
+    ReopenExperiment();
+    EXPECT_FALSE(dragMovesOutline());
+    EXPECT_EQ(Work->ExperimentModifiedFlags, ExperimentChanges());
+
+    UseMenu({"旷场"}, "平台另存为", {EnterName("副本")});
+    EXPECT_EQ(Tree().currentItem()->text(0), "副本");
+    Notices.Take();
+    EXPECT_TRUE(dragMovesOutline());
+    EXPECT_TRUE(dragMovesOutline());
+    EXPECT_THAT(Notices.Take(), ElementsAre("修改标尺或图元后,已完成的测试要在数据管理页刷新,才会按新的位置计算"));
+
+    Work->AnalysisRunning = true;
+    Widget->OnPageSelected(Page::Platform);
+    EXPECT_FALSE(dragMovesOutline());
+}
+
+TEST_F(PlatformPage, TheFirstTrialLocksShapesSplitsAndEveryChannelsKeys) {
+    LoadArena([](CPlatform& platform) { AddArena(platform, "右", 350, 60, 620, 420); });
+    Work->ExperimentStarted = true;
+    Widget->OnTrackEventAdded();
+    for (const char* channel : {"左", "右"}) {
+        Select({channel, "行为记录"});
+        EXPECT_FALSE(IsEnabled("keyList"));
+        Select({channel, "图元设置"});
+        EXPECT_FALSE(IsEnabled("split2Button"));
+    }
+    Select({"左", "标尺设置"});
+    DragInVideo({{30, 25}, {60, 45}});
+    EXPECT_EQ(Channel().GetRuler()->StartX, 10);
+}
+
+TEST_F(PlatformPage, ARunningTestNeverSeesAHalfTypedEndTime) {
+    LoadArena();
+    Select({"测试参数"});
+    TypeOver(*Widget, "endDelayEdit", "70");
+    EXPECT_EQ(Platform().EndDelay, 70);
+
+    Work->AnalysisRunning = true;
+    Widget->OnPageSelected(Page::Platform);
+    TypeOver(*Widget, "endDelayEdit", "90");
+    EXPECT_EQ(Platform().EndDelay, 70);
+    Type(Find(*Widget, "endDelayEdit"), "0\n");
+    EXPECT_EQ(Platform().EndDelay, 900);
+}
