@@ -156,12 +156,14 @@ void CTrackAnalyzeForm::OnStartPlay() {
         Work.AnimalDetector->SetVideoSize(width, height);
     Behaviours->Clear();
     Status->SetRecordChecked(camera);
+    Work.AcquisitionPlaying = true;
     Buttons.ShowPlaying(true);
 }
 
 void CTrackAnalyzeForm::OnStopPlay() {
     Source->StopSource();
     Tests->EndAll();
+    Work.AcquisitionPlaying = false;
     Buttons.ShowPlaying(false);
     OnTreeSelChanged();
 }
