@@ -1,0 +1,143 @@
+#include "design/experiment/new_expr_form.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <gmock/gmock.h>
+
+#include "controls/views/grid_ctrl.h"
+#include "support/notice_recorder.h"
+#include "support/test_workspace.h"
+#include "support/widget_driver.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+constexpr int kName = 1, kCount = 2, kFirstField = 3;
+
+class ExperimentPage : public testing::Test {
+protected:
+    ExperimentPage() {
+        Shared->NewExperiment();
+        ShowPage();
+    }
+
+    void ShowPage() {
+        Page.emplace(*Shared);
+        Page->resize(1360, 700);
+        ShowWindow(*Page);
+    }
+
+    void Reopen() {
+        Page.reset();
+        Shared.ReopenExperiment();
+        ShowPage();
+        Page->OnExperimentLoaded();
+    }
+
+    CGridCtrl& Grid() { return Find<CGridCtrl>(*Page, "groupGrid"); }
+    QLineEdit& NameEdit() { return Find<QLineEdit>(*Page, "experimentNameEdit"); }
+
+    void EnterRow(int row, const QStringList& texts) {
+        for (int column = kName; const QString& text : texts)
+            ASSERT_TRUE(EditCell(Grid(), row, column++, text));
+    }
+
+    QStringList Row(int row) {
+        QStringList texts;
+        for (int column = 0; column < Grid().GetColumnCount(); ++column)
+            texts << Grid().GetCellText(row, column);
+        return texts;
+    }
+
+    void StartTrialOf(const QString& animal) {
+        Shared->ExperimentStarted = true;
+        AddTrial(Shared->TrackStore, animal);
+        Page->OnTrackEventAdded();
+    }
+
+    NoticeRecorder Notices;
+    TestWorkspace Shared;
+    std::optional<CNewExprForm> Page;
+};
+
+}  // namespace
+
+TEST_F(ExperimentPage, EveryEditIsThereAfterOpeningAndLaterEditsHitTheirOwnGroup) {
+    EXPECT_FALSE(EditCell(Grid(), 1, kName, "too early"));
+    TypeOver(NameEdit(), "旷场实验");
+    TypeOver(*Page, "descriptionEdit", "第一批");
+    EnterRow(1, {"对照组", "3"});
+    EnterRow(20, {"给药组", "2"});
+    EXPECT_FALSE(EditCell(Grid(), 0, kName, "heading"));
+
+    Reopen();
+    EXPECT_EQ(NameEdit().text(), "旷场实验");
+    EXPECT_FALSE(NameEdit().isEnabled());
+    EXPECT_EQ(Find<QPlainTextEdit>(*Page, "descriptionEdit").toPlainText(), "第一批");
+    EXPECT_THAT(Row(0), ElementsAre("序号", "实验分组", "动物数量"));
+    EXPECT_THAT(Row(1), ElementsAre("1 :", "对照组", "3"));
+    EXPECT_THAT(Row(2), ElementsAre("2 :", "给药组", "2"));
+
+    EXPECT_FALSE(EditCell(Grid(), 1, kName, "renamed"));
+    EditCell(Grid(), 2, kCount, "7");
+    EXPECT_EQ(Shared->ExperimentGroups.GetGroupAnimalCount("对照组"), 3);
+    EXPECT_EQ(Shared->ExperimentGroups.GetGroupAnimalCount("给药组"), 7);
+}
+
+TEST_F(ExperimentPage, ARefusedEditPutsTheStoredTextBack) {
+    TypeOver(NameEdit(), "x");
+    EnterRow(1, {"A", "5"});
+    EnterRow(2, {"B", "5"});
+    StartTrialOf("A-动物 5");
+    const std::tuple<int, int, QString, const char*> cases[] = {
+        {2, kName, "A", "不能创建两个同名的动物分组"},
+        {2, kName, QString(26, u'组'), "名称过长:最多51个英文字符或25个汉字"},
+        {2, kCount, "99999999999", "每个分组最多9999只动物"},
+        {1, kCount, "3", "该动物分组下已经添加了轨迹事件,减少动物个数会影响实验数据"}};
+    for (const auto& [row, column, text, refusal] : cases) {
+        EditCell(Grid(), row, column, text);
+        EXPECT_THAT(Notices.Take(), ElementsAre(refusal));
+        EXPECT_THAT(Row(row).mid(1), ElementsAre(row == 1 ? "A" : "B", "5"));
+    }
+    EXPECT_FALSE(EditCell(Grid(), 1, kName, "C"));
+
+    EditCell(Grid(), 2, kCount, "0");
+    EXPECT_EQ(Shared->ExperimentGroups.GetGroups().size(), 2);
+    EditCell(Grid(), 2, kName, "");
+    EXPECT_EQ(Shared->ExperimentGroups.GetGroups().size(), 1);
+}
+
+TEST_F(ExperimentPage, GroupValuesStayUnderTheirOwnHeadingWhenAFieldIsDeleted) {
+    CPlatform& platform = *(Shared->CurrentPlatform = std::make_unique<CPlatform>());
+    platform.SetName("旷场");
+    platform.AddField({"体重", FieldType::Numeric, "g"});
+    platform.AddField({"品系", FieldType::Text});
+    Page->OnAttributeFieldsChanged();
+    TypeOver(NameEdit(), "x");
+    EnterRow(1, {"A", "1", "2kg5", "C57"});
+    EXPECT_THAT(Row(0).mid(kFirstField), ElementsAre("体重(g)", "品系"));
+    EXPECT_THAT(Shared->ExperimentGroups.FindAnimalByName("A-动物 1")->attributeValues, ElementsAre("25", "C57"));
+
+    platform.RemoveField("体重");
+    Page->OnAttributeFieldsChanged();
+    EXPECT_THAT(Shared->ExperimentGroups.FindAnimalByName("A-动物 1")->attributeValues, ElementsAre(""));
+    Shared->StorePlatform();
+    Reopen();
+    EXPECT_THAT(Row(0).mid(kFirstField), ElementsAre("品系"));
+    EXPECT_THAT(Row(1).mid(kFirstField), ElementsAre("C57"));
+}
+
+TEST_F(ExperimentPage, TheNameIsFixedOnceStartedUnlessThereIsNone) {
+    TypeOver(NameEdit(), "first");
+    Shared->ExperimentStarted = true;
+    Type(NameEdit(), "!");
+    EXPECT_THAT(Notices.Take(), ElementsAre("实验已经开始,不能修改实验名称"));
+    EXPECT_EQ(Shared->CurrentExperiment->name, "first");
+
+    Shared->CurrentExperiment->SetName({});
+    StartTrialOf("A-动物 1");
+    TypeOver(NameEdit(), "late");
+    EXPECT_EQ(Shared->CurrentExperiment->name, "late");
+}
