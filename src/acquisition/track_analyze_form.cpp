@@ -156,14 +156,12 @@ void CTrackAnalyzeForm::OnStartPlay() {
         Work.AnimalDetector->SetVideoSize(width, height);
     Behaviours->Clear();
     Status->SetRecordChecked(camera);
-    Work.AcquisitionPlaying = true;
     Buttons.ShowPlaying(true);
 }
 
 void CTrackAnalyzeForm::OnStopPlay() {
     Source->StopSource();
     Tests->EndAll();
-    Work.AcquisitionPlaying = false;
     Buttons.ShowPlaying(false);
     OnTreeSelChanged();
 }

@@ -74,10 +74,8 @@ TEST_F(Acquisition, PlaysNoSourceThatItCannotUse) {
     EXPECT_EQ(Text("sourceName"), "small.avi");
 
     PlayFile(1);
-    EXPECT_TRUE(Work.AcquisitionPlaying);
     Work.CurrentPlatform.reset();
     RunUntil(2);
-    EXPECT_FALSE(Work.AcquisitionPlaying);
     Click(Page, "playButton");
     ChooseForItem("对照组-动物 1", "添加新轨迹");
     EXPECT_THAT(Notices.Take(), ElementsAre("请先完成实验平台设置!", "请先设置识别参数"));

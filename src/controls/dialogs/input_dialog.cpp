@@ -46,6 +46,10 @@ CInputDialog::CInputDialog(const QString& caption, Picture icon, QWidget* parent
     connect(CancelButton, &QPushButton::clicked, this, &CInputDialog::reject);
 }
 
+void CInputDialog::HideCancelButton() {
+    CancelButton->hide();
+}
+
 void CInputDialog::accept() {
     if (CheckInput())
         QDialog::accept();

@@ -25,6 +25,9 @@ protected:
 
     QVBoxLayout* Content() const { return ContentLayout; }
 
+    /// For a dialog that only tells something.
+    void HideCancelButton();
+
     /// Runs on OK. To keep the dialog open, tell the operator why and return false.
     virtual bool CheckInput() { return true; }
 

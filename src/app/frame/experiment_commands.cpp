@@ -1,0 +1,72 @@
+#include "app/frame/experiment_commands.h"
+
+#include <QFileDialog>
+
+#include "app/frame/prog_status_bar.h"
+#include "base/notice.h"
+#include "workspace/workspace.h"
+
+namespace {
+
+constexpr auto kOpenCaption = "打开实验";
+constexpr auto kSaveCaption = "保存实验";
+
+/// Empty when the operator cancels.
+QString ChooseExperimentFile(QWidget& parent, const QString& title, const QString& start,
+                             QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(&parent, title, start, "Ravenfold File(*.ravenfold)");
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix("ravenfold");
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+/// Shows the progress bar around one step of work.
+template <class Work>
+auto WithProgress(CProgStatusBar& statusBar, Work work) {
+    constexpr int kBegun = 10, kDone = 100;
+    statusBar.SetProgress(kBegun);
+    const auto result = work();
+    statusBar.SetProgress(kDone);
+    statusBar.SetProgress(0);
+    return result;
+}
+
+}  // namespace
+
+bool ExperimentCommands::Open() {
+    const QString path =
+        ChooseExperimentFile(DialogParent, kOpenCaption, Shared.UserDataFolder, QFileDialog::AcceptOpen);
+    if (path.isEmpty())
+        return false;
+    const OpenResult result = WithProgress(StatusBar, [&] { return Shared.OpenExperiment(path); });
+    if (result == OpenResult::ExperimentLost)
+        Notify("打开实验失败,实验数据可能已经丢失", kOpenCaption);
+    return result == OpenResult::Opened;
+}
+
+bool ExperimentCommands::Save() {
+    if (!Shared.ExperimentModifiedFlags)
+        return true;
+    if (Shared.CurrentExperiment->name.isEmpty()) {
+        Notify("请填写实验名称!");
+        return false;
+    }
+    const bool firstSave = !Shared.ExperimentFile->IsSaved();
+    if (firstSave && !Shared.CurrentPlatform) {
+        Notify("请继续完成实验平台设置,再保存实验!");
+        return false;
+    }
+    if (!Ask(firstSave ? "是否保存当前实验?" : "是否保存对当前实验的修改?", kSaveCaption))
+        return true;
+
+    QString path = Shared.GetDefaultExperimentPath();
+    if (firstSave)
+        path = ChooseExperimentFile(DialogParent, "请选择实验结果保存路径", path, QFileDialog::AcceptSave);
+    if (path.isEmpty())
+        return true;
+    const bool saved = WithProgress(StatusBar, [&] { return Shared.SaveExperiment(path); });
+    if (!saved)
+        Notify("实验未能保存,请检查磁盘空间和保存位置后重新保存", kSaveCaption);
+    return saved;
+}

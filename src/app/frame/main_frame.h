@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include "app/frame/experiment_commands.h"
+#include "workspace/messages.h"
+
+class CDataManagement;
+class CExprPlatform;
+class CNewExprForm;
+class CTrackAnalyzeForm;
+class QActionGroup;
+class QTabWidget;
+
+/// The main window: menus, toolbar, status bar and the four pages, whose messages it carries from one to another.
+/// A run holds one experiment, and the pages stay disabled until there is one.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+public:
+    CMainFrame(Workspace& workspace, QString programFolder);
+    ~CMainFrame() override;
+
+signals:
+    void WM_EXPERIMENT_LOADED();
+    void WM_PAGE_SELECTED(Page page);
+
+protected:
+    /// Asks, ends the running tests and saves. The window stays open when the save is refused or fails.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreatePages();
+    void ConnectPages();
+    void CreateCommands();
+    void EnablePages();
+
+    void OnNewExperiment();
+    void OnOpenExperiment();
+    void OnPageSelected(int index);
+    void OnHelpContents() const;
+
+    Workspace& Shared;
+    QString ProgramFolder;
+    CProgStatusBar* StatusBar;
+    ExperimentCommands Commands;
+
+    QTabWidget* Tabs;
+    CNewExprForm* NewExprPage;
+    CExprPlatform* ExprPlatformPage;
+    CTrackAnalyzeForm* TrackAnalyzePage;
+    CDataManagement* DataManagementPage;
+
+    QAction* NewAction;
+    QAction* OpenAction;
+    QActionGroup* PageActions;
+};

@@ -1,0 +1,16 @@
+#include <QApplication>
+
+#include "app/ravenfold_app.h"
+#include "controls/look/look.h"
+
+int main(int argc, char** argv) {
+    const QApplication application(argc, argv);
+    QApplication::setApplicationName("Ravenfold");
+    QApplication::setApplicationVersion(RAVENFOLD_VERSION);
+    ApplyApplicationLook();
+
+    CRavenfoldApp theApp(QApplication::applicationDirPath());
+    const int exitCode = theApp.InitInstance() ? QApplication::exec() : EXIT_SUCCESS;
+    theApp.ExitInstance();
+    return exitCode;
+}

@@ -1,0 +1,51 @@
+#include "app/ravenfold_app.h"
+
+#include <QScreen>
+
+#include "app/frame/main_frame.h"
+#include "app/login/log_up_dlg.h"
+#include "persistence/setup/program_folder.h"
+#include "workspace/workspace.h"
+
+CRavenfoldApp::CRavenfoldApp(QString programFolder) : ProgramFolder(std::move(programFolder)) {}
+
+CRavenfoldApp::~CRavenfoldApp() = default;
+
+bool CRavenfoldApp::InitInstance() {
+    if (Instance.emplace(ProgramFolder).IsAnotherRunning()) {
+        Notify("本程序的另外一个实例正在运行...");
+        return false;
+    }
+    if (!LogIn())
+        return false;
+    CheckTempExperimentFile();
+    Notices.WaitUntilRead();
+
+    MainFrame = std::make_unique<CMainFrame>(*Shared, ProgramFolder);
+    // For a display without a window manager, where nothing maximises it.
+    MainFrame->resize(MainFrame->screen()->availableSize());
+    MainFrame->showMaximized();
+    return true;
+}
+
+bool CRavenfoldApp::LogIn() {
+    const QString password = ReadDatabasePassword(ProgramFolder);
+    CLogUpDlg login(ProgramFolder, password);
+    Notices.WaitUntilRead();
+    if (login.exec() != QDialog::Accepted)
+        return false;
+    Shared = std::make_unique<Workspace>(login.GetUserName(), login.GetDatabasePath(), password);
+    return true;
+}
+
+void CRavenfoldApp::CheckTempExperimentFile() const {
+    if (Shared->HasRecoveryMarker())
+        Notify(
+            "提示:上次试验由于未知原因未正确保存,临时文件temp.ravenfold中保存了该试验信息,您可以加载它以继续上次未完成的试验");
+}
+
+void CRavenfoldApp::ExitInstance() {
+    Notices.WaitUntilRead();
+    MainFrame.reset();
+    Shared.reset();
+}

@@ -1,0 +1,56 @@
+#include <QApplication>
+#include <QMessageBox>
+
+#include <gtest/gtest.h>
+
+#include "app/ravenfold_app.h"
+#include "persistence/user_info_table.h"
+#include "support/modal_driver.h"
+#include "support/test_workspace.h"
+
+namespace {
+
+ModalStep ReadNotice(const QString& start) {
+    return [start](QWidget& box) {
+        EXPECT_TRUE(dynamic_cast<QMessageBox&>(box).text().startsWith(start));
+        Click(box, "okButton");
+    };
+}
+
+}  // namespace
+
+TEST(StartUp, ASecondCopyIsTurnedAwayUntilTheFirstHasGone) {
+    const TestProgramFolder folder;
+    const auto run = [&](ModalStep step) {
+        CRavenfoldApp app(folder.Path);
+        RunModal(
+            [&] {
+                EXPECT_FALSE(app.InitInstance());
+                app.ExitInstance();
+            },
+            {std::move(step)});
+    };
+    std::optional<SingleInstance> first(folder.Path);
+    run(ReadNotice("本程序的另外一个实例正在运行..."));
+    first.reset();
+    run([](QWidget& login) {
+        EXPECT_EQ(login.windowTitle(), "用户登录");
+        login.close();
+    });
+}
+
+TEST(StartUp, TellsOfAnUnsavedExperimentBeforeTheMainWindowShows) {
+    TestWorkspace earlier;
+    earlier->NewExperiment();
+    earlier.Close();
+    const TestProgramFolder& folder = earlier.Folder;
+    CUserInfoTable(GetSharedDatabasePath(folder.Path), folder.Password).AddUser(folder.UserName, "secret");
+
+    CRavenfoldApp app(folder.Path);
+    RunModal([&] { EXPECT_TRUE(app.InitInstance()); }, {[](QWidget& login) {
+                                                            TypeOver(login, "passwordEdit", "secret");
+                                                            Click(login, "loginButton");
+                                                        },
+                                                        ReadNotice("提示:上次试验由于未知原因未正确保存")});
+    app.ExitInstance();
+}
