@@ -66,9 +66,9 @@ void Acquisition::RunUntil(double seconds) {
     }
 }
 
-void Acquisition::Step(QWidget& dialog, int frames) {
+void Acquisition::Step(QWidget& window, int frames) {
     for (int frame = 0; frame < frames; ++frame)
-        dialog.findChild<Playback*>()->OnTimer();
+        window.findChild<Playback*>()->OnTimer();
 }
 
 CTrackRecord& Acquisition::AddTrial(int animal) {
@@ -79,7 +79,11 @@ CTrackRecord& Acquisition::AddTrial(int animal) {
 
 void Acquisition::Start(const CTrackRecord& trial, const QString& channel, const QString& command) {
     ClickTreeItem(Tree, {trial.TrackName});
-    RunModal([&] { Click(Page, "startTestButton"); }, {[&](QWidget& menu) {
+    StartSelected(Page, channel, command);
+}
+
+void Acquisition::StartSelected(QWidget& page, const QString& channel, const QString& command) {
+    RunModal([&] { Click(page, "startTestButton"); }, {[&](QWidget& menu) {
                  ChooseMenuItem(channel)(menu);
                  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != &menu; }));
                  ChooseMenuItem(command)(*QApplication::activePopupWidget());

@@ -50,12 +50,13 @@ protected:
     void PlayCamera();
     /// Steps the frames before that second of the source's clock, or up to the source's end.
     void RunUntil(double seconds);
-    /// Steps the recording that the replay dialog plays.
-    static void Step(QWidget& dialog, int frames);
+    /// Steps the file that another page or the replay dialog plays.
+    static void Step(QWidget& window, int frames);
 
     /// Adds the animal's next trial under the name that is proposed.
     CTrackRecord& AddTrial(int animal);
     void Start(const CTrackRecord& trial, const QString& channel, const QString& command = "手动开始测试");
+    static void StartSelected(QWidget& page, const QString& channel, const QString& command = "手动开始测试");
     void StopTest(const QString& channel) { ChooseFromButton("stopTestButton", channel); }
     /// Opens the replay dialog, does the work in it and leaves it.
     void Replay(const CTrackRecord& trial, const ModalStep& work);

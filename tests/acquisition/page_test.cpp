@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "acquisition_fixture.h"
+#include "video/detector_setup.h"
 
 namespace {
 
@@ -124,6 +125,38 @@ TEST_F(Acquisition, ShowsCopiesAndReplaysTheSelectedTrial) {
     EXPECT_THAT(Notices.Take(), ElementsAre("是否删除轨迹:对照组-动物 1-1"));
     EXPECT_EQ(copiedPathPixels(), 0);
     EXPECT_EQ(ResultChanges, 2);
+}
+
+TEST_F(Acquisition, AnOpenedExperimentGoesOnWithTheNextAnimalsFile) {
+    CTrackRecord& tested = AddTrial(1);
+    const QString waiting = AddTrial(2).TrackName;
+    PlayFile(1);
+    Start(tested, "左");
+    RunUntil(2);
+    ASSERT_TRUE(Work.SaveExperiment(Work.GetDefaultExperimentPath()));
+    const QString nextFile = Work.UserDataFolder + "/next.avi";
+    ASSERT_TRUE(QFile::rename(Platform().GetVideoFilePath(), nextFile));
+
+    const auto opened = Lab.OpenBeside();
+    opened->CurrentPlatform->VideoSourceType = VideoSource::File;
+    opened->CurrentPlatform->SetVideoFilePath(nextFile);
+    opened->AnimalDetector = std::make_unique<CBrenquist>();
+    ApplyPlatformSettings(*opened->AnimalDetector, *opened->CurrentPlatform);
+    CTrackAnalyzeForm page(*opened);
+    page.OnExperimentLoaded();
+    ShowWindow(page);
+    auto& tree = Find<QTreeWidget>(page, "trialTree");
+    EXPECT_EQ(CTreeCtrlX::GetTrackItemState(FindTreeItem(tree, {tested.TrackName})), TrackItemState::Tested);
+
+    page.findChild<QTimer*>("frameTimer")->blockSignals(true);
+    Click(page, "playButton");
+    ClickTreeItem(tree, {waiting});
+    StartSelected(page, "右");
+    Step(page, kFileRate + 1);
+
+    const StoredTrial stored = ReadBack(*opened->TrackStore.FindRecord(waiting));
+    EXPECT_EQ(stored.Record.VideoSourcePath, nextFile);
+    EXPECT_NEAR(stored.Analysis.GetTrackStatistics().Speed, kRightSpeed, 3);
 }
 
 TEST_F(Acquisition, AnAnimalsValuesAreStoredAsTheyAreEdited) {

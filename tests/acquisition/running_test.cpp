@@ -119,16 +119,19 @@ TEST_F(Acquisition, AnAutomaticTestStartsAndEndsWithoutItsAnimal) {
 }
 
 TEST_F(Acquisition, ManualEventsAreTimedFromTheStartOfTheirTrial) {
-    const auto send = [](QEvent::Type type, Qt::Key key, bool repeated = false) {
+    const auto send = [&](QEvent::Type type, Qt::Key key, bool repeated = false) {
         QKeyEvent event(type, key, {}, QChar(key).toLower(), repeated);
+        event.setTimestamp(qRound(1000 * Source.GetElapsed()));
         QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
     };
     const auto hold = [&](Qt::Key key, double from, double to) {
         RunUntil(from);
         send(QEvent::KeyPress, key);
-        RunUntil((from + to) / 2);
-        send(QEvent::KeyRelease, key, true);
-        send(QEvent::KeyPress, key, true);
+        RunUntil(to - 0.1);
+        for (const bool marked : {false, true}) {
+            send(QEvent::KeyRelease, key, marked);
+            send(QEvent::KeyPress, key, marked);
+        }
         RunUntil(to);
         send(QEvent::KeyRelease, key);
     };
@@ -137,30 +140,32 @@ TEST_F(Acquisition, ManualEventsAreTimedFromTheStartOfTheirTrial) {
     PlayFile(6);
     RunUntil(0.6);
     Start(trial, "左");
+    ShowWindow(Page);
 
     hold(Qt::Key_A, 1.4, 2.0);  // Pressed before the start, which comes at 1.64 s.
     hold(Qt::Key_B, 2.0, 2.2);  // The other channel's key.
     hold(Qt::Key_A, 2.2, 3.6);  // Across the entry into the lower zone.
     auto& list = Find<CMyList>(Page, "behaviourList");
-    ASSERT_EQ(list.rowCount(), 2);
+    RunUntil(3.7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.rowCount() == 2; }));
     EXPECT_THAT(RowOf(list, 0), ElementsAre("左", "手动记录行为", "0.560", "理毛", "1.400"));
     EXPECT_THAT(RowOf(list, 1), ElementsAre("左", "区域行为", testing::_, "进入区域:下", ""));
 
     QLineEdit field(&Page);
     field.show();
     field.setFocus();
-    hold(Qt::Key_A, 3.6, 4.0);
-    EXPECT_EQ(field.text(), "aa");
-    for (QWidget* control : Page.findChildren<QWidget*>()) {
-        control->setFocus();
-        if (control->hasFocus() && control != &field) {
-            QInputMethodQueryEvent query(Qt::ImEnabled);
-            QCoreApplication::sendEvent(control, &query);
-            EXPECT_FALSE(query.value(Qt::ImEnabled).toBool()) << control->objectName().toStdString();
-        }
+    hold(Qt::Key_A, 3.7, 4.0);
+    EXPECT_EQ(field.text(), "aaa");
+    // An input method would keep the letters from the page.
+    for (const char* name : {"trialTree", "channelCombo", "behaviourList"}) {
+        Find(Page, name).setFocus();
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &query);
+        EXPECT_FALSE(query.value(Qt::ImEnabled).toBool()) << name;
     }
 
-    list.setFocus();
+    hold(Qt::Key_A, 4.2, 4.4);  // Again at once, and down to the end.
+    RunUntil(4.44);
     send(QEvent::KeyPress, Qt::Key_A);
     RunUntil(5);
     Page.OnStopPlay();
@@ -171,7 +176,7 @@ TEST_F(Acquisition, ManualEventsAreTimedFromTheStartOfTheirTrial) {
     for (const EventLogEntry& event : stored.Record.EventLog.GetAll())
         if (event.EventType == EventKind::ManualKey)
             times.insert(times.end(), {event.Start, event.Duration});
-    EXPECT_THAT(times, testing::Pointwise(testing::FloatNear(0.01f), {0.56f, 1.4f, 2.36f, 1.0f}));
+    EXPECT_THAT(times, testing::Pointwise(testing::FloatNear(0.01f), {0.56f, 1.4f, 2.56f, 0.2f, 2.8f, 0.56f}));
 }
 
 TEST_F(Acquisition, TheStatusPanelFollowsTheChosenChannel) {
@@ -227,6 +232,25 @@ TEST_F(Acquisition, ABackgroundComesOnlyFromARealFrameAndKeepsTheClockTrue) {
     const QByteArray background = left.GetBackgroundPicture();
     ChooseFromButton("resampleButton", "左");
     EXPECT_TRUE(left.GetBackgroundPicture() == background);
+}
+
+TEST_F(Acquisition, TheSwapTurnsOnlyTheChosenAnimal) {
+    Platform().TrackPosition = BQ_DETECT_POSITION::ThreePoint;
+    Arenas.Animals = {{RestingAt({160, 100})}, {RestingAt({480, 100})}};
+    CTrackRecord& left = AddTrial(1);
+    CTrackRecord& right = AddTrial(2);
+    PlayFile(1);
+    Start(left, "左");
+    Start(right, "右");
+    RunUntil(0.5);
+    ChooseFromButton("swapButton", "右");
+    RunUntil(0.8);
+
+    const auto facesRight = [](const TrackPoint& point) { return point.HeadX > point.BodyX; };
+    EXPECT_TRUE(facesRight(left.Points.GetAll().back()));
+    EXPECT_TRUE(facesRight(right.Points.GetAll().front()));
+    EXPECT_FALSE(facesRight(right.Points.GetAll().back()));
+    EXPECT_THAT(EnabledEntries("resampleButton"), IsEmpty());
 }
 
 TEST_F(Acquisition, ATrialThatCouldNotBeStoredWaitsForTheNextSave) {

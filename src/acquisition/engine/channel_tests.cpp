@@ -96,6 +96,11 @@ void ChannelTests::OnManualEventKeyDown(char key) {
         Keys.AddUnique({key, channel, Source.GetElapsed()});
 }
 
+void ChannelTests::SetKeyLifted(char key, bool lifted) {
+    if (KeyPress* press = Keys.Find(key))
+        press->LiftTime = lifted ? std::optional(Source.GetElapsed()) : std::nullopt;
+}
+
 void ChannelTests::OnManualEventKeyUp(char key) {
     const std::optional<KeyPress> press = Keys.Take(key);
     if (!press)
@@ -103,7 +108,7 @@ void ChannelTests::OnManualEventKeyUp(char key) {
     CTrackRecord& trial = *Running.FindTrack(press->Channel);
     const QString& name = Work.CurrentPlatform->GetChannelAt(press->Channel)->EventKeys.Get(key).Name;
     trial.EventLog.Add(EventKind::ManualKey, name, press->PressTime - trial.StartTime,
-                       Source.GetElapsed() - press->PressTime);
+                       press->LiftTime.value_or(Source.GetElapsed()) - press->PressTime);
     emit EventLogged(trial.GetChannelName(), trial.EventLog.GetAll().back());
 }
 

@@ -1,9 +1,21 @@
 #include "acquisition/page/manual_key_filter.h"
 
+#include <utility>
+
 #include <QCoreApplication>
-#include <QKeyEvent>
+
+namespace {
+
+/// No finger is back on its key within this many milliseconds.
+constexpr quint64 kRepeatGap = 10;
+/// How long the press of a repeat may be under way. The event's duration does not depend on it.
+constexpr std::chrono::milliseconds kDoubtTime{150};
+
+}  // namespace
 
 ManualKeyFilter::ManualKeyFilter(ChannelTests& tests, const QWidget& page) : QObject(&tests), Tests(tests), Page(page) {
+    DoubtTimer.setSingleShot(true);
+    connect(&DoubtTimer, &QTimer::timeout, this, &ManualKeyFilter::BelieveRelease);
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -18,20 +30,49 @@ bool ManualKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     const auto& key = *static_cast<QKeyEvent*>(event);
     if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z)
         return false;
-    const char letter = static_cast<char>(key.key());
+    // A manual key is kept from the widget, where it would search the tree or answer a question.
+    if (down)
+        return OnPress(*static_cast<QWidget*>(watched), key);
+    OnRelease(key);
+    return false;
+}
 
-    if (!down) {
-        if (!key.isAutoRepeat())
-            Tests.OnManualEventKeyUp(letter);
-        return false;
+bool ManualKeyFilter::OnPress(const QWidget& target, const QKeyEvent& key) {
+    const char letter = static_cast<char>(key.key());
+    const bool unmarkedRepeat =
+        Doubted && Doubted->Letter == letter && key.timestamp() - Doubted->Timestamp <= kRepeatGap;
+    if (unmarkedRepeat) {
+        Doubted.reset();
+        Tests.SetKeyLifted(letter, false);
     }
+    BelieveRelease();
+
     // An input method takes keys from the same widgets, and from no others.
-    const bool takesText = static_cast<QWidget*>(watched)->testAttribute(Qt::WA_InputMethodEnabled);
+    const bool takesText = target.testAttribute(Qt::WA_InputMethodEnabled);
     const bool isCommand = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (takesText || isCommand || !Page.isVisible() || !Tests.IsManualKey(letter))
         return false;
-    if (!key.isAutoRepeat())
+    if (!key.isAutoRepeat() && !unmarkedRepeat)
         Tests.OnManualEventKeyDown(letter);
-    // Kept from the widget, where it would search the tree or answer a question.
     return true;
+}
+
+void ManualKeyFilter::OnRelease(const QKeyEvent& key) {
+    const char letter = static_cast<char>(key.key());
+    // The same event comes once more for each widget that it is passed up to.
+    if (key.isAutoRepeat() || (Doubted && Doubted->Letter == letter))
+        return;
+    BelieveRelease();
+    Doubted = {letter, key.timestamp()};
+    Tests.SetKeyLifted(letter, true);
+    // An event without a time did not come from the keyboard.
+    if (key.timestamp() == 0)
+        BelieveRelease();
+    else
+        DoubtTimer.start(kDoubtTime);
+}
+
+void ManualKeyFilter::BelieveRelease() {
+    if (const std::optional<Release> release = std::exchange(Doubted, std::nullopt))
+        Tests.OnManualEventKeyUp(release->Letter);
 }

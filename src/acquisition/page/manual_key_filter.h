@@ -1,11 +1,18 @@
 #pragma once
 
+#include <optional>
+
+#include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include "acquisition/engine/channel_tests.h"
 
 /// Gives the letter keys to the running tests while the page is shown, wherever the focus is: an open menu or message
 /// must not cost an observation. Only text that is typed into a field is left alone.
+///
+/// X11 repeats a held key as a release and a press of the same moment. Qt marks such a pair only if both have arrived
+/// when it looks, which a busy machine does not ensure. So a release is believed only once no such press has followed.
 class ManualKeyFilter : public QObject {
 public:
     /// It belongs to the tests, and goes with them.
@@ -15,6 +22,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Release {
+        char Letter = 0;
+        quint64 Timestamp = 0;  ///< Milliseconds on the window system's clock.
+    };
+
+    /// True when the press was the tests'.
+    bool OnPress(const QWidget& target, const QKeyEvent& key);
+    void OnRelease(const QKeyEvent& key);
+    void BelieveRelease();
+
     ChannelTests& Tests;
     const QWidget& Page;
+    std::optional<Release> Doubted;
+    QTimer DoubtTimer;
 };
