@@ -16,7 +16,8 @@ struct TrackEntry {
 /// until the next LoadTracks.
 ///
 /// A trial's rows and the experiment's list of trials change in one transaction, and the memory follows only when that
-/// has succeeded. Failures are shown to the operator.
+/// has succeeded; so saving and deleting must not be wrapped in a transaction that may still fail. Failures are shown
+/// to the operator.
 class CTrackStore {
 public:
     /// The groups give the trials their order.

@@ -59,13 +59,14 @@ void DbStatement::BindNext(float value) {
 }
 
 void DbStatement::BindNext(const QString& value) {
-    const QByteArray text = value.toUtf8();
-    Check(sqlite3_bind_text64(Statement.get(), ++BoundCount, text.constData(), text.size(), SQLITE_TRANSIENT,
-                              SQLITE_UTF8));
+    const QByteArray& text = BoundBytes.emplace_back(value.toUtf8());
+    Check(
+        sqlite3_bind_text64(Statement.get(), ++BoundCount, text.constData(), text.size(), SQLITE_STATIC, SQLITE_UTF8));
 }
 
 void DbStatement::BindNext(const QByteArray& value) {
-    Check(sqlite3_bind_blob64(Statement.get(), ++BoundCount, value.constData(), value.size(), SQLITE_TRANSIENT));
+    const QByteArray& bytes = BoundBytes.emplace_back(value);
+    Check(sqlite3_bind_blob64(Statement.get(), ++BoundCount, bytes.constData(), bytes.size(), SQLITE_STATIC));
 }
 
 void DbStatement::Check(int status) const {

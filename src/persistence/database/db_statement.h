@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include <QByteArray>
 #include <QString>
@@ -64,6 +65,7 @@ private:
 
     void Check(int status) const;
 
+    std::vector<QByteArray> BoundBytes;  ///< Shared with the caller's, and read by the database in place.
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> Statement;
     QStringView Failure;
     int BoundCount = 0;
