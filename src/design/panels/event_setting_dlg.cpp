@@ -19,7 +19,7 @@ CEventSettingDlg::CEventSettingDlg(CEventKeySet& keys)
       Keys(keys),
       List(new CMyList({{"选用", 40}, {"键名", 40}, {"事件名称", 80}, {"事件描述", 110}})) {
     AddExplanation(
-        "测试时按住选用的字母键，可手动记录理毛、直立等行为。双击可填写名称和描述。同一个字母只能用于一个通道。");
+        "测试时按住选用的字母键，可手动记录理毛、直立等行为。双击可填写名称和描述。同一个字母只能用于一个通道，实验开始后不能再修改。");
     List->setObjectName("keyList");
     List->setMinimumHeight(kLeastListHeight);
     AddControl(List, 1);

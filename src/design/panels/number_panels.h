@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design/panels/panel_messages.h"
 #include "design/panels/setting_panel.h"
 #include "model/platform/platform.h"
 
@@ -17,8 +18,7 @@ signals:
     void WM_OVERLAP_RATE_CHANGED(int percent);
 };
 
-enum class TestParameter { StartDelay, EndDelay };
-
+/// When a test starts and ends.
 class CTestParamDlg : public SettingPanel {
     Q_OBJECT
 

@@ -33,7 +33,8 @@ CTrackParamDlg::CTrackParamDlg(const CPlatform& platform)
     size->addRow("宽度范围", MakeRow({Height.Least, MakeLabel("至", "heightToLabel"), Height.Most, apply}));
 
     AddExplanation("第一行是动物外框的宽度，第二行是它的高度，单位为像素，点击“设置”后生效。");
-    AddExplanation("背景亮度不均匀时，须在各通道的“跟踪参数”中采集背景。三点跟踪还会识别头部和尾根。");
+    AddExplanation(
+        "背景亮度不均匀时，须在各通道的“跟踪参数”中采集背景。三点跟踪还会识别头部和尾根。测试进行时不能修改。");
 
     connect(uneven, &QRadioButton::toggled, this, [this](bool checked) {
         emit WM_TARGET_COLOR_CHANGED(checked ? BQ_TARGET_COLOR::NonUniform : BQ_TARGET_COLOR::Uniform);

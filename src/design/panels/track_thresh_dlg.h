@@ -2,10 +2,9 @@
 
 #include <QPushButton>
 
+#include "design/panels/panel_messages.h"
 #include "design/panels/setting_panel.h"
 #include "model/platform/platform.h"
-
-enum class Threshold { High, Low };
 
 /// A channel's grey thresholds, with the capture of its background and the swap of head and tail.
 class CTrackThreshDlg : public SettingPanel {

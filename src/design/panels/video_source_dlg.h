@@ -2,15 +2,8 @@
 
 #include <QComboBox>
 
+#include "design/panels/panel_messages.h"
 #include "design/panels/setting_panel.h"
-#include "model/platform/settings.h"
-
-/// A camera or a video file.
-struct SourceChoice {
-    VideoSource Kind = VideoSource::Camera;
-    int CameraIndex = 0;
-    QString Path;
-};
 
 /// Lets the operator choose among the cameras and a video file.
 class CVideoSourceDlg : public SettingPanel {

@@ -3,6 +3,7 @@
 #include "controls/look/page_parts.h"
 #include "design/panels/event_setting_dlg.h"
 #include "design/panels/setting_edit.h"
+#include "design/panels/track_param_dlg.h"
 #include "design/platform/video_area.h"
 #include "design/platform/zone_tools.h"
 
@@ -119,6 +120,9 @@ void CExprPlatform::ApplyLocks() {
     Video->GetDisplay().SetLocked(Locks.AreShapesLocked());
     for (CEventSettingDlg* keys : Panels->findChildren<CEventSettingDlg*>())
         keys->setEnabled(!Locks.AreKeysLocked());
+    // Another method in the middle of a test would lose the animal in every arena at once.
+    if (auto* detection = Panels->findChild<CTrackParamDlg*>())
+        detection->setEnabled(!Locks.AreTestsRunning());
     for (SettingEdit* field : Panels->findChildren<SettingEdit*>())
         field->SetSendsWhileTyping(!Locks.AreTestsRunning());
     // Also drops a shape that was begun before the lock.

@@ -4,10 +4,9 @@
 
 #include <opencv2/core/mat.hpp>
 
-#include "design/panels/number_panels.h"
-#include "design/panels/track_thresh_dlg.h"
-#include "design/panels/video_source_dlg.h"
+#include "design/panels/panel_messages.h"
 #include "model/platform/changes.h"
+#include "model/platform/platform.h"
 #include "workspace/messages.h"
 
 class Workspace;

@@ -3,7 +3,10 @@
 #include "design/panels/event_setting_dlg.h"
 #include "design/panels/explanation_panels.h"
 #include "design/panels/item_panels.h"
+#include "design/panels/number_panels.h"
 #include "design/panels/track_param_dlg.h"
+#include "design/panels/track_thresh_dlg.h"
+#include "design/panels/video_source_dlg.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "controls/video/video_display_window.h"
-#include "design/panels/video_source_dlg.h"
+#include "design/panels/panel_messages.h"
 #include "design/platform/still_watch.h"
 #include "video/tembrol.h"
 

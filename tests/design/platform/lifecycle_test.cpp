@@ -176,7 +176,7 @@ TEST_F(PlatformPage, TheFirstTrialLocksShapesSplitsAndEveryChannelsKeys) {
     EXPECT_EQ(Channel().GetRuler()->StartX, 10);
 }
 
-TEST_F(PlatformPage, ARunningTestNeverSeesAHalfTypedEndTime) {
+TEST_F(PlatformPage, ARunningTestSeesNoHalfTypedEndTimeAndNoOtherMethod) {
     LoadArena();
     Select({"测试参数"});
     TypeOver(*Widget, "endDelayEdit", "70");
@@ -188,4 +188,10 @@ TEST_F(PlatformPage, ARunningTestNeverSeesAHalfTypedEndTime) {
     EXPECT_EQ(Platform().EndDelay, 70);
     Type(Find(*Widget, "endDelayEdit"), "0\n");
     EXPECT_EQ(Platform().EndDelay, 900);
+
+    Select({"识别算法"});
+    EXPECT_FALSE(IsEnabled("nonUniformRadio"));
+    Work->AnalysisRunning = false;
+    Select({"识别算法"});
+    EXPECT_TRUE(IsEnabled("nonUniformRadio"));
 }

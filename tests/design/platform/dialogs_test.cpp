@@ -1,0 +1,47 @@
+#include <QComboBox>
+
+#include <gmock/gmock.h>
+
+#include "design/dialogs/animal_field_input_dlg.h"
+#include "design/dialogs/event_and_option_input_dlg.h"
+#include "support/model_builders.h"
+#include "support/notice_recorder.h"
+#include "support/widget_driver.h"
+
+using testing::ElementsAre;
+
+TEST(TriggerDialog, OffersTheFirstChannelsZonesAndNeedsOne) {
+    NoticeRecorder notices;
+    CPlatform platform;
+    CEventAndOptionInputDlg empty(platform);
+    ShowWindow(empty);
+    for (const char* seconds : {"11", "10"}) {
+        TypeOver(empty, "secondsEdit", seconds);
+        Click(empty, "okButton");
+    }
+    EXPECT_TRUE(empty.isVisible());
+    EXPECT_THAT(notices.Take(), ElementsAre("请输入一个0到10之间的整数", "请在下拉列表中选择关联区域"));
+
+    CPlatformChannel& channel = AddArena(platform, "左", 0, 0, 300, 300);
+    using enum ZoneAttribute;
+    for (const auto& [name, attribute] :
+         {std::pair{"一般", General}, {"优先", Priority}, {"隐藏", Hidden}, {"兴趣", Interest}})
+        channel.AddZone(RectZone(name, attribute, 10, 10, 50, 50));
+    const CEventAndOptionInputDlg dialog(platform);
+    const auto& list = Find<QComboBox>(dialog, "zoneCombo");
+    QStringList offered;
+    for (int entry = 0; entry < list.count(); ++entry)
+        offered << list.itemText(entry);
+    EXPECT_THAT(offered, ElementsAre("兴趣", "优先", "一般", "场地"));
+}
+
+TEST(AnimalFieldDialog, ATextFieldHasNoUnit) {
+    CAnimalFieldInputDlg dialog;
+    ShowWindow(dialog);
+    TypeOver(dialog, "nameEdit", "体重");
+    TypeOver(dialog, "unitEdit", "g");
+    EXPECT_EQ(dialog.GetField(), (CAnimalField{"体重", FieldType::Numeric, "g"}));
+    Click(dialog, "textRadio");
+    EXPECT_EQ(dialog.GetField(), (CAnimalField{"体重", FieldType::Text}));
+    EXPECT_FALSE(Find(dialog, "unitEdit").isEnabled());
+}
