@@ -103,3 +103,8 @@ void DesignLocks::OnShapeMoved() {
         Notify("修改标尺或图元后,已完成的测试要在数据管理页刷新,才会按新的位置计算", "实验平台",
                NoticeIcon::Information);
 }
+
+void DesignLocks::OnTriggerAdded() const {
+    if (Holds(Condition::HasTrials))
+        Notify("新的触发器只对以后的测试有效,已完成的测试的成功潜伏期不会重新计算", "触发器", NoticeIcon::Information);
+}

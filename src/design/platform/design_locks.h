@@ -42,6 +42,8 @@ public:
     void RestoreLock() { ShapesReleased = false; }
     /// Tells the operator, once for each copy, that its trials' indices no longer match the shapes.
     void OnShapeMoved();
+    /// Tells the operator, when there are trials, that their latencies are not this trigger's.
+    void OnTriggerAdded() const;
 
 private:
     enum class Condition { Opened, Started, HasTrials, Playing, TestsRunning };

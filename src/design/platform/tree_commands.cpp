@@ -93,6 +93,7 @@ void TreeCommands::OnAddTrigger() {
         return;
     Editor.SetTrigger(dialog.GetTrigger());
     Tree.AddTriggerPage(dialog.GetTrigger());
+    Locks.OnTriggerAdded();
 }
 
 void TreeCommands::OnDeleteTrigger(QTreeWidgetItem* item) {

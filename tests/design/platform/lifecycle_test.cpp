@@ -161,6 +161,15 @@ TEST_F(PlatformPage, ShapesUnderStoredTrialsMoveOnlyInACopy) {
     EXPECT_FALSE(dragMovesOutline());
 }
 
+TEST_F(PlatformPage, ANewTriggerSaysThatStoredTrialsKeepTheirLatencies) {
+    LoadArena([](CPlatform& platform) { platform.Trigger = CEventOption{"到达", "场地", 1}; });
+    StoreTrial();
+    UseMenu({"到达"}, "删除事件与动作");
+    UseMenu({"触发选项"}, "添加事件与动作", {PressButton("okButton")});
+    EXPECT_THAT(Notices.Take(), ElementsAre("是否删除触发器:到达 ?",
+                                            "新的触发器只对以后的测试有效,已完成的测试的成功潜伏期不会重新计算"));
+}
+
 TEST_F(PlatformPage, TheFirstTrialLocksShapesSplitsAndEveryChannelsKeys) {
     LoadArena([](CPlatform& platform) { AddArena(platform, "右", 350, 60, 620, 420); });
     Work->ExperimentStarted = true;
