@@ -30,6 +30,12 @@ void CItemTree::Append(QTreeWidgetItem* item, QTreeWidgetItem* parent) {
     (parent ? parent : invisibleRootItem())->addChild(item);
 }
 
+void CItemTree::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    // So that a row takes clicks across the whole tree.
+    header()->setMinimumSectionSize(viewport()->width());
+}
+
 void CItemTree::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::RightButton)
         QTreeWidget::mousePressEvent(event);

@@ -22,6 +22,7 @@ protected:
     /// Makes the item the last child of `parent`, or the last root when that is null.
     void Append(QTreeWidgetItem* item, QTreeWidgetItem* parent);
 
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 };
