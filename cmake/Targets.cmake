@@ -27,13 +27,17 @@ function(ravenfold_library name)
     target_link_libraries(ravenfold_${name} PUBLIC ravenfold_options ${ARG_LINK})
 endfunction()
 
-# ravenfold_tests(<label> [EXCLUDE <regex>] LINK <libraries>...)
+# ravenfold_tests(<label> [EXCLUDE <regex>] [TIMEOUT <seconds>] LINK <libraries>...)
 # The current folder as the test program <label>_tests. It links only the library under test and what
 # that library links, so a call into a higher row of the layout does not build.
 function(ravenfold_tests label)
-    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "EXCLUDE" "LINK")
+    cmake_parse_arguments(PARSE_ARGV 1 ARG "" "EXCLUDE;TIMEOUT" "LINK")
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
     ravenfold_sources(sources "${ARG_EXCLUDE}")
     add_executable(${label}_tests ${sources})
     target_link_libraries(${label}_tests PRIVATE ravenfold_test_main ${ARG_LINK})
-    gtest_discover_tests(${label}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label})
+    gtest_discover_tests(${label}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ${label} TIMEOUT ${ARG_TIMEOUT})
 endfunction()

@@ -4,10 +4,10 @@
 
 #include <gmock/gmock.h>
 
-#include "result_cells.h"
 #include "results/results_grid.h"
 #include "support/modal_driver.h"
 #include "support/notice_recorder.h"
+#include "support/result_cells.h"
 #include "support/test_workspace.h"
 #include "support/xls_reader.h"
 

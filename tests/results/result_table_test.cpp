@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "model/analysis/track_analysis.h"
-#include "result_cells.h"
 #include "support/model_builders.h"
+#include "support/result_cells.h"
 
 using testing::Each;
 using testing::ElementsAre;
