@@ -112,6 +112,18 @@ TEST_F(VideoDisplay, DragsReachTheChannelsOwnObjectsAndClicksDoNot) {
     EXPECT_EQ(rulerChanged.size(), 1);
 }
 
+TEST_F(VideoDisplay, MovingARulerKeepsItsLengthOnAnEnlargedDisplay) {
+    Channel.GetRuler()->EndX = 213;
+    Display.SetDisplaySize(1120, 840);
+    Display.SelectRuler("A");
+    for (int step = 1; step <= 7; ++step) {
+        const QPoint label = CRuler(*Channel.GetRuler(), 1.75f).LabelRect().center();
+        Drag(Display, {label, label + QPoint(step, step)});
+        EXPECT_EQ(Channel.GetRuler()->EndX - Channel.GetRuler()->StartX, 203);
+    }
+    EXPECT_NEAR(Channel.GetRuler()->StartX, 10 + 28 / 1.75, 2);
+}
+
 TEST_F(VideoDisplay, ALockedDisplayReportsADragOnceAndChangesNothing) {
     QSignalSpy refused(&Display, &CMyVideoDisplayWindow::WM_QUERY_SHAPE_MOVE);
     QSignalSpy changed(&Display, &CMyVideoDisplayWindow::WM_SHAPES_CHANGED);

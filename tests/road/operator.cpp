@@ -106,11 +106,12 @@ void Operator::RightClick(const QString& name) {
     Mouse(Reach(name), {"click", kRightButton});
 }
 
-void Operator::Drag(const QString& name, QPoint from, QPoint to) {
-    const QPoint origin = Await(name).Area.topLeft();
-    Mouse(origin + from, {"mousedown", kLeftButton});
-    Mouse(origin + (from + to) / 2, {});
-    Mouse(origin + to, {"mouseup", kLeftButton});
+void Operator::DragInVideo(QPoint from, QPoint to) {
+    const QRect display = Await("videoDisplay").Area;
+    const auto onScreen = [&](QPoint point) { return display.topLeft() + point * (display.width() / 640.0); };
+    Mouse(onScreen(from), {"mousedown", kLeftButton});
+    Mouse(onScreen((from + to) / 2), {});
+    Mouse(onScreen(to), {"mouseup", kLeftButton});
 }
 
 void Operator::Fill(const QString& name, const QString& text) {

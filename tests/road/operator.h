@@ -41,8 +41,8 @@ public:
 
     void Click(const QString& name);
     void RightClick(const QString& name);
-    /// Between two points of a control.
-    void Drag(const QString& name, QPoint from, QPoint to);
+    /// Between two points of the 640 × 480 video, at whatever size it is shown.
+    void DragInVideo(QPoint from, QPoint to);
     /// Types ASCII text over what a field or a cell holds.
     void Fill(const QString& name, const QString& text);
     void EditCell(const QString& name, const QString& text);

@@ -98,7 +98,7 @@ void DrawZone(Operator& user, const QString& channel, const QString& tool, const
     user.Click(tool);
     user.Await("the colour dialog", [&](const Sight& sight) { return !sight.Things.empty() && !sight.Find(tool); });
     user.Key("Return");
-    user.Drag("videoDisplay", box.topLeft(), box.bottomRight());
+    user.DragInVideo(box.topLeft(), box.bottomRight());
     user.Fill("nameEdit", name);
     user.Click(role);
     user.Close();
@@ -110,7 +110,7 @@ void Calibrate(Operator& user, const QString& channel, const QRect& outline, int
     const QPoint start = outline.topLeft() + QPoint(0, outline.top() > kRise ? -kRise : kRise);
     SelectSetting(user, channel, "标尺设置");
     user.Fill("lengthEdit", QString::number(millimetres));
-    user.Drag("videoDisplay", start + QPoint(kFirstLength, 0), start + QPoint(pixels, 0));
+    user.DragInVideo(start + QPoint(kFirstLength, 0), start + QPoint(pixels, 0));
 }
 
 void EnableKey(Operator& user, const QString& channel, char letter, const QString& behaviour) {

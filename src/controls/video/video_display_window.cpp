@@ -326,14 +326,18 @@ void CMyVideoDisplayWindow::DragTo(QPoint point) {
 }
 
 void CMyVideoDisplayWindow::EndDrag() {
-    // Scaling there and back truncates, so a mere click must leave the video-pixel object alone.
+    // Scaling there and back truncates. So a mere click leaves a zone alone, and a ruler takes only the steps that it
+    // was dragged by: a pixel lost from its length would change every distance.
     if (const auto& [shown, video] = SelectedZone; shown) {
         if (Dragged)
             video->ScaleFrom(*shown, ScaleX, ScaleY);
         emit WM_SHAPES_CHANGED(video->Attribute);
     } else {
-        if (const CRuler& ruler = *SelectedRuler.Shown; Dragged)
-            SelectedRuler.Video->SetScaled(ruler.StartX, ruler.EndX, ruler.LineY, ScaleX);
+        CRuler& ruler = *SelectedRuler.Video;
+        const CRuler before(ruler, 1 / ScaleX);
+        for (const auto position : {&CRuler::StartX, &CRuler::EndX, &CRuler::LineY})
+            ruler.*position += qRound(static_cast<float>(*SelectedRuler.Shown.*position - before.*position) * ScaleX);
+        SelectedRuler.Shown->SetScaled(ruler.StartX, ruler.EndX, ruler.LineY, 1 / ScaleX);
         emit WM_RULER_CHANGED();
     }
 }
