@@ -125,7 +125,8 @@ TEST(Formats, DamagedPointsAreRefused) {
     TrackPointArray points;
     for (const TrackPoint& point : RoamingTrack(3, 25))
         points.Push(point);
-    const QByteArray whole = WriteTrackSet(points);
+    QByteArray whole = "left from a longer trial";
+    WriteTrackSet(points, whole);
     ASSERT_EQ(ReadTrackSet(whole), points);
     for (qsizetype size = 0; size < whole.size(); ++size)
         EXPECT_FALSE(ReadTrackSet(whole.first(size))) << size;

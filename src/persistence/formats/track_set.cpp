@@ -13,11 +13,11 @@ constexpr qsizetype kPointBytes = sizeof(TrackPoint);
 
 }  // namespace
 
-QByteArray WriteTrackSet(const TrackPointArray& points) {
+void WriteTrackSet(const TrackPointArray& points, QByteArray& bytes) {
     const std::int32_t count = points.GetCount();
-    QByteArray bytes(reinterpret_cast<const char*>(&count), kCountBytes);
+    bytes.resize(0);
+    bytes.append(reinterpret_cast<const char*>(&count), kCountBytes);
     bytes.append(reinterpret_cast<const char*>(points.GetAll().data()), count * kPointBytes);
-    return bytes;
 }
 
 std::optional<TrackPointArray> ReadTrackSet(QByteArrayView bytes) {

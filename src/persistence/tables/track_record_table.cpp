@@ -53,9 +53,11 @@ bool CTrackRecordTable::PutColumns(QStringView failure, const CTrackRecord& reco
 }
 
 void CTrackRecordTable::SaveTrackSet(const CTrackRecord& record) {
-    if (!record.IsEmpty())
-        ChangeRows(u"保存轨迹坐标异常", "UPDATE TrackRecord SET TrackSet = ? WHERE TrackRecordID = ?",
-                   WriteTrackSet(record.Points), record.TrackRecordID);
+    if (record.IsEmpty())
+        return;
+    WriteTrackSet(record.Points, PointBuffer);
+    ChangeRows(u"保存轨迹坐标异常", "UPDATE TrackRecord SET TrackSet = ? WHERE TrackRecordID = ?", PointBuffer,
+               record.TrackRecordID);
 }
 
 void CTrackRecordTable::SaveEventSet(const CTrackRecord& record) {

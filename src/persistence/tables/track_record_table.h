@@ -32,4 +32,6 @@ private:
     bool PutColumns(QStringView failure, const CTrackRecord& record, const CPlatform& platform);
     void SaveTrackSet(const CTrackRecord& record);
     void SaveEventSet(const CTrackRecord& record);
+
+    QByteArray PointBuffer;  ///< Kept from trial to trial: fresh memory of this size is a good part of a save's time.
 };
