@@ -85,7 +85,8 @@ void Acquisition::Start(const CTrackRecord& trial, const QString& channel, const
 void Acquisition::StartSelected(QWidget& page, const QString& channel, const QString& command) {
     RunModal([&] { Click(page, "startTestButton"); }, {[&](QWidget& menu) {
                  ChooseMenuItem(channel)(menu);
-                 ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activePopupWidget() != &menu; }));
+                 // A click alone opens the submenu only after a delay.
+                 QTest::keyClick(&menu, Qt::Key_Right);
                  ChooseMenuItem(command)(*QApplication::activePopupWidget());
              }});
 }

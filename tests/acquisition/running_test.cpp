@@ -122,7 +122,7 @@ TEST_F(Acquisition, ManualEventsAreTimedFromTheStartOfTheirTrial) {
     const auto send = [&](QEvent::Type type, Qt::Key key, bool repeated = false) {
         QKeyEvent event(type, key, {}, QChar(key).toLower(), repeated);
         event.setTimestamp(qRound(1000 * Source.GetElapsed()));
-        QCoreApplication::sendEvent(QApplication::focusWidget(), &event);
+        QCoreApplication::sendEvent(Page.focusWidget(), &event);
     };
     const auto hold = [&](Qt::Key key, double from, double to) {
         RunUntil(from);
@@ -160,7 +160,7 @@ TEST_F(Acquisition, ManualEventsAreTimedFromTheStartOfTheirTrial) {
     for (const char* name : {"trialTree", "channelCombo", "behaviourList"}) {
         Find(Page, name).setFocus();
         QInputMethodQueryEvent query(Qt::ImEnabled);
-        QCoreApplication::sendEvent(QApplication::focusWidget(), &query);
+        QCoreApplication::sendEvent(Page.focusWidget(), &query);
         EXPECT_FALSE(query.value(Qt::ImEnabled).toBool()) << name;
     }
 
