@@ -93,9 +93,9 @@ TEST_F(VideoRecorder, SharesOneFileUntilTheLastTrialStops) {
 
 TEST_F(VideoRecorder, OverwritesNothingAndStaysInItsFolder) {
     const QString longName(150, u'长');
-    const std::vector<QStringList> sessions = {{"A"}, {"A", "B"}, {"A"}, {"A", "B"}, {"../../%d"}, {longName, "B"}};
+    const std::vector<QStringList> recordings = {{"A"}, {"A", "B"}, {"A"}, {"A", "B"}, {"../../%d"}, {longName, "B"}};
     QStringList paths;
-    for (const QStringList& names : sessions) {
+    for (const QStringList& names : recordings) {
         std::vector<CTrackRecord> trials;
         std::ranges::transform(names, std::back_inserter(trials), RecordedTrial);
         for (CTrackRecord& trial : trials)
@@ -107,9 +107,9 @@ TEST_F(VideoRecorder, OverwritesNothingAndStaysInItsFolder) {
     }
 
     EXPECT_EQ(Files().size(), paths.size());
-    for (int session = 0; session < paths.size(); ++session) {
-        EXPECT_EQ(QFileInfo(paths[session]).path(), Folder.filePath("Video/2026/03/09"));
-        EXPECT_THAT(FrameNumbers(paths[session]), ElementsAre(session));
+    for (int recording = 0; recording < paths.size(); ++recording) {
+        EXPECT_EQ(QFileInfo(paths[recording]).path(), Folder.filePath("Video/2026/03/09"));
+        EXPECT_THAT(FrameNumbers(paths[recording]), ElementsAre(recording));
     }
 }
 
