@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
+
+constexpr int kLeastTextWidth = 200;
 
 QMessageBox::Icon BoxIcon(NoticeIcon icon) {
     if (icon == NoticeIcon::Warning)
@@ -36,6 +39,9 @@ QMessageBox* MakeBox(const Notice& notice) {
     box->setIcon(BoxIcon(notice.Icon));
     box->setTextFormat(Qt::PlainText);
     box->setText(notice.Text);
+    // The box is as wide as its text, which for a few words leaves no room for the caption in the title bar.
+    if (auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
+        label->setMinimumWidth(kLeastTextWidth);
     return box;
 }
 
