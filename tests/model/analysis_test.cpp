@@ -30,8 +30,9 @@ protected:
     }
 
     /// Runs a live test until it ends or the points do, and finishes it.
-    void RunLive(const std::vector<TrackPoint>& points) {
+    void RunLive(const std::vector<TrackPoint>& points, bool openEnded = false) {
         Live.StartLive(Platform, Record, StartMode::Manual, 0);
+        Live.OpenEnded = openEnded;
         Events.clear();
         for (const TrackPoint& point : points) {
             Record.AddPoint(point);
@@ -199,6 +200,15 @@ TEST_F(Analysis, TheTriggerFiresOnAnUnbrokenStayAndKeepsItsLatencyOnRecomputing)
     Platform.Trigger = CEventOption{"any", "no such zone", 0};  // Falls back on the outline.
     RunLive(Walk({250, 250, 250, 250}));
     EXPECT_THAT(Events, ElementsAre("有效进入事件关联区域@0.5"));
+}
+
+TEST_F(Analysis, AnOpenEndedTestKeepsItsZonesAndItsFirstTriggerPastBothEnds) {
+    Platform.EndDelay = 1;
+    Platform.Trigger = CEventOption{"上台", "right", 0};
+    RunLive(Walk({50, 150, 150, 150, 50, 50, 150, 150, 150}), /*openEnded=*/true);
+    EXPECT_THAT(Events, ElementsAre("有效进入事件关联区域@0.5", "进入区域:right@0.5", "进入区域:left@1.25",
+                                    "进入区域:right@1.75"));
+    EXPECT_EQ(Live.Trigger.ValidLatency, 0.25f);
 }
 
 TEST_F(Analysis, LiveAndWholeTrackPassesGiveTheSameRecords) {

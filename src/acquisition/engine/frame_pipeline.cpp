@@ -28,7 +28,7 @@ FrameOutcome FramePipeline::ProcessFrame(CBrenquist& detector, const CPlatform& 
         if (!report)
             continue;
         seen.push_back(report->Channel);
-        if (report->EndsTest && Live) {
+        if (report->EndsTest) {
             outcome.DueChannels.push_back(report->Channel);
             continue;
         }

@@ -23,7 +23,7 @@ class FramePipeline {
 public:
     enum class Kind {
         Live,   ///< Tests also start and run out of time while their animal is not seen.
-        ReTest  ///< A test starts with its animal in sight, and is never due: only the operator ends it.
+        ReTest  ///< A test starts with its animal in sight, and only the operator ends it.
     };
 
     FramePipeline(CTestRunMap& tests, Kind kind) : Tests(tests), Live(kind == Kind::Live) {}

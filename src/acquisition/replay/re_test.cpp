@@ -10,6 +10,7 @@ int ReTest::Channel() const {
 void ReTest::Start(float elapsed) {
     Scratch = Trial;
     Running.Start(*Work.CurrentPlatform, Channel(), Scratch, ScratchAnalysis, StartMode::Manual, elapsed);
+    ScratchAnalysis.OpenEnded = true;
 }
 
 std::optional<Sighting> ReTest::ReTestFrame(cv::Mat& frame, float elapsed) {

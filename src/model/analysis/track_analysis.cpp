@@ -16,7 +16,7 @@ void CTrackAnalysis::StartLive(const CPlatform& platform, CTrackRecord& record, 
     FrameRate = record.FrameRate;
     AutomaticStart = mode == StartMode::Automatic;
     ArmTime = armTime;
-    Started = false;
+    Started = OpenEnded = false;
     Elapsed = 0;
     Trigger.Init(platform, record.GetChannelName());
 }
@@ -51,11 +51,10 @@ bool CTrackAnalysis::UpdateLive(const CPlatform& platform, const CTrackRecord& r
     const TrackPoint& point = points.back();
     StepMotion(previous, point, points.size(), &Messages);
     Elapsed = point.Time;
-    if (platform.Trigger && Trigger.Update(point)) {
+    const bool fired = platform.Trigger && Trigger.ValidLatency == kNotYet && Trigger.Update(point);
+    if (fired)
         Messages.push_back({EventKind::Exploration, "有效进入事件关联区域", point.Time, Trigger.Accumulated});
-        return true;
-    }
-    if (Elapsed >= static_cast<float>(platform.EndDelay))
+    if (!OpenEnded && (fired || Elapsed >= static_cast<float>(platform.EndDelay)))
         return true;
     StepZones(previous, point, &Messages);
     return false;

@@ -33,6 +33,8 @@ public:
     void Recompute(const CPlatform& platform, CTrackRecord& record);
 
     bool Started = false;
+    /// Set after StartLive for a test that only the operator ends. The trigger still notes its first valid stay.
+    bool OpenEnded = false;
     float Elapsed = 0;   ///< The time of the newest point.
     EventList Messages;  ///< The events of the newest point.
     CEventDetector Trigger;
