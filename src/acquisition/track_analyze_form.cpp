@@ -260,8 +260,7 @@ void CTrackAnalyzeForm::ShowTrialMenu(CTrackRecord& trial, const QPoint& positio
 void CTrackAnalyzeForm::OnAddTrack(const QString& animalName) {
     if (!Work.CurrentPlatform)
         return Notify("请先设置识别参数", "添加新轨迹");
-    const bool isNew = Work.ExperimentMode == ExperimentOrigin::New;
-    if (isNew && !Work.ExperimentStarted) {
+    if (Work.ExperimentMode == ExperimentOrigin::New && !Work.ExperimentStarted) {
         if (!StartExperiment(Work))
             return;
         Menus->BuildChannelMenus(*Work.CurrentPlatform);
@@ -275,8 +274,7 @@ void CTrackAnalyzeForm::OnAddTrack(const QString& animalName) {
     if (!dialog.DoModal())
         return;
     Tree->AddTrialItem(RegisterTrial(Work, animalName, dialog.GetName()));
-    if (isNew)
-        emit WM_TRACK_EVENT_ADDED(false);
+    emit WM_TRACK_EVENT_ADDED(false);
 }
 
 void CTrackAnalyzeForm::OnEditAnimalFields(const QString& animalName) {

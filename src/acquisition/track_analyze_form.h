@@ -37,7 +37,7 @@ public:
 
 signals:
     /// With `firstTrial` once, when a new experiment has stored its platform, which must not change from then on;
-    /// without it for every trial that is added to a new experiment.
+    /// without it for every trial that is added.
     void WM_TRACK_EVENT_ADDED(bool firstTrial);
     void WM_TRACK_RESULTS_CHANGED();
 

@@ -99,6 +99,20 @@ TEST_F(MainFrame, ASavedExperimentOpensOnEveryPage) {
     EXPECT_THAT(Notices.Take(), IsEmpty());
 }
 
+TEST_F(MainFrame, AGroupAddedToAnOpenedExperimentKeepsItsNameOnceItHasATrial) {
+    RunExperiment("旷场实验");
+    Restart();
+    Open(Shared.Folder.UserFolder + "/temp.ravenfold");
+    EditCell(Grid("groupGrid"), 2, 1, "给药组");
+    EditCell(Grid("groupGrid"), 2, 2, "1");
+    Action("viewTrackEvents").trigger();
+    RunModal([&] { RightClickTreeItem(Find<QTreeWidget>(*Frame, "trialTree"), {"给药组-动物 1"}); },
+             {ChooseMenuItem("添加新轨迹"), PressButton("okButton")});
+    Action("viewExperimentInfo").trigger();
+    ShowWindow(*Frame);
+    EXPECT_FALSE(EditCell(Grid("groupGrid"), 2, 1, "改名"));
+}
+
 TEST_F(MainFrame, ARecoveredExperimentIsSavedUnderASafeName) {
     RunExperiment("../a/b");
     Restart();
