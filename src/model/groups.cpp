@@ -55,6 +55,23 @@ void CExprGroupSet::ResetAttributeValues(const QStringList& values) {
         RebuildGroupAnimals(group, values);
 }
 
+void CExprGroupSet::SetAttributeNames(const QStringList& names) {
+    const QStringList before = std::exchange(AttributeNames, names);
+    if (before == names)
+        return;
+    const auto rearrange = [&](QStringList& values) {
+        QStringList moved;
+        for (const QString& name : names)
+            moved << values.value(before.isEmpty() ? moved.size() : before.indexOf(name));
+        values = moved;
+    };
+    for (GroupRecord& group : Groups) {
+        rearrange(group.attributeValues);
+        for (AnimalRecord& animal : Animals[group.id])
+            rearrange(animal.attributeValues);
+    }
+}
+
 const GroupRecord* CExprGroupSet::FindGroupById(int id) const {
     const auto group = std::ranges::find(Groups, id, &GroupRecord::id);
     return group == Groups.end() ? nullptr : &*group;

@@ -46,6 +46,11 @@ public:
     /// Gives every animal these values; the groups keep theirs.
     void ResetAttributeValues(const QStringList& values);
 
+    /// The fields to which the values belong. They are the platform's, and can change without this experiment.
+    const QStringList& GetAttributeNames() const { return AttributeNames; }
+    /// Every value moves to the field of its name, or goes with it. Values whose fields had no names keep their places.
+    void SetAttributeNames(const QStringList& names);
+
     /// In the order in which they were first added.
     const std::vector<GroupRecord>& GetGroups() const { return Groups; }
     const GroupRecord* FindGroupById(int id) const;
@@ -63,6 +68,7 @@ public:
 private:
     void RebuildGroupAnimals(const GroupRecord& group, const QStringList& values);
 
+    QStringList AttributeNames;
     std::vector<GroupRecord> Groups;
     std::array<std::vector<AnimalRecord>, kMaxGroups> Animals;  ///< By group id.
 };

@@ -52,6 +52,8 @@ OpenResult Workspace::OpenExperiment(const QString& path) {
     CurrentExperiment = stored->Experiment;
     ExperimentGroups = std::move(stored->Groups);
     CurrentPlatform = PlatformStore.LoadPlatform(CurrentExperiment->platformName);
+    if (CurrentPlatform)
+        ExperimentGroups.SetAttributeNames(CurrentPlatform->GetFieldNames());
     ForgetPlatformChanges();
     TrackStore.LoadTracks(stored->TrackIds, CurrentPlatform.get());
     ExperimentMode = ExperimentOrigin::Opened;

@@ -129,6 +129,28 @@ TEST_F(ExperimentPage, GroupValuesStayUnderTheirOwnHeadingWhenAFieldIsDeleted) {
     EXPECT_THAT(Row(1).mid(kFirstField), ElementsAre("C57"));
 }
 
+TEST_F(ExperimentPage, ValuesStayUnderTheirOwnHeadingWhenAnotherExperimentChangesTheFields) {
+    CPlatform& platform = *(Shared->CurrentPlatform = std::make_unique<CPlatform>());
+    platform.SetName("旷场");
+    platform.AddField({"体重", FieldType::Numeric, "g"});
+    platform.AddField({"品系", FieldType::Text});
+    Page->OnAttributeFieldsChanged();
+    TypeOver(NameEdit(), "x");
+    EnterRow(1, {"A", "2", "25", "C57"});
+    Shared->ExperimentGroups.FindAnimalByName("A-动物 2")->SetAttributeValues({"31", "ICR"});
+    Shared->CurrentExperiment->SaveAnimalInfo(Shared->ExperimentGroups);
+
+    // The page is not told, as when the platform is changed in another run.
+    platform.RemoveField("体重");
+    platform.AddField({"性别", FieldType::Text});
+    Shared->StorePlatform();
+    Reopen();
+    EXPECT_THAT(Row(0).mid(kFirstField), ElementsAre("品系", "性别"));
+    EXPECT_THAT(Row(1).mid(kFirstField), ElementsAre("C57", ""));
+    EXPECT_THAT(Shared->ExperimentGroups.FindAnimalByName("A-动物 1")->attributeValues, ElementsAre("C57", ""));
+    EXPECT_THAT(Shared->ExperimentGroups.FindAnimalByName("A-动物 2")->attributeValues, ElementsAre("ICR", ""));
+}
+
 TEST_F(ExperimentPage, TheNameIsFixedOnceStartedUnlessThereIsNone) {
     TypeOver(NameEdit(), "first");
     Shared->ExperimentStarted = true;

@@ -5,6 +5,7 @@
 
 #include "base/notice.h"
 #include "design/dialogs/form_parts.h"
+#include "persistence/formats/ini_file.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ CAnimalField CAnimalFieldInputDlg::GetField() const {
 
 bool CAnimalFieldInputDlg::CheckInput() {
     if (!NameEdit->text().isEmpty())
-        return true;
+        return CheckNameLength(NameEdit->text(), CIniFile::kMaxValueBytes, "动物属性");
     Notify("请输入属性名", "动物属性");
     return false;
 }

@@ -12,7 +12,6 @@ class GroupGrid : public CGridCtrl {
 public:
     GroupGrid();
 
-    const std::vector<CAnimalField>& GetFields() const { return Fields; }
     /// Gives each field a column. Values stay with the field of their name.
     void SetFields(const std::vector<CAnimalField>& fields);
 

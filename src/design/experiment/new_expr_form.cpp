@@ -132,11 +132,9 @@ void CNewExprForm::RebuildAttributeColumns() {
 
 void CNewExprForm::OnAttributeFieldsChanged() {
     RebuildAttributeColumns();
-    // The groups' values move with their fields, or the next opening would put them under other headings.
     CExprGroupSet& groups = Shared.ExperimentGroups;
-    for (const GroupRecord& group : std::vector(groups.GetGroups()))
-        groups.UpsertGroup(group.id, group.name, group.animalCount, Grid->ReadGroup(group.id).attributeValues);
-    groups.ResetAttributeValues(QStringList(std::ssize(Grid->GetFields())));
+    groups.SetAttributeNames(Shared.CurrentPlatform ? Shared.CurrentPlatform->GetFieldNames() : QStringList());
+    groups.ResetAttributeValues(QStringList(groups.GetAttributeNames().size()));
     Shared.CurrentExperiment->SaveAnimalInfo(groups);
 }
 

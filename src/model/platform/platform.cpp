@@ -26,6 +26,13 @@ bool Refuse(const QString& text) {
 
 }  // namespace
 
+QStringList CPlatform::GetFieldNames() const {
+    QStringList names;
+    for (const CAnimalField& field : GetFields())
+        names << field.Name;
+    return names;
+}
+
 bool CPlatform::HasField(const QString& name) const {
     return FindNamed(Fields, name) != Fields.end();
 }

@@ -51,6 +51,7 @@ public:
     void SetVideoFilePath(const QString& path) { VideoFilePath = path; }
 
     const std::vector<CAnimalField>& GetFields() const { return Fields; }
+    QStringList GetFieldNames() const;
     int GetFieldCount() const { return static_cast<int>(Fields.size()); }
     bool HasField(const QString& name) const;
     void AddField(CAnimalField field) { Fields.push_back(std::move(field)); }

@@ -40,11 +40,14 @@ CIniFile WriteAnimalInfo(const CExprGroupSet& groups) {
         ini.WriteString(section, "AnimalName", animal->name);
         WriteValues(ini, section, "AnimalField", animal->attributeValues);
     }
+    if (!groups.GetAttributeNames().isEmpty())
+        WriteValues(ini, "Fields", "FieldName", groups.GetAttributeNames());
     return ini;
 }
 
 CExprGroupSet ReadAnimalInfo(const CIniFile& ini) {
     CExprGroupSet groups;
+    groups.SetAttributeNames(ReadValues(ini, "Fields", "FieldName"));
     const int groupCount = std::min(ini.GetInt("AnimalGroup", "GroupNum"), CExprGroupSet::kMaxGroups);
     for (int i = 0; i < groupCount; ++i) {
         const std::string section = Numbered("Group", i);
