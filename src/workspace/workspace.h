@@ -73,9 +73,8 @@ public:
     CPlatformStore PlatformStore;
 
     ExperimentOrigin ExperimentMode = ExperimentOrigin::None;
-    bool ExperimentStarted = false;   ///< A new experiment has its first trial, which locks the design.
-    bool AnalysisRunning = false;     ///< At least one test runs.
-    bool AcquisitionPlaying = false;  ///< The acquisition page plays its source, and alone may feed the detector.
+    bool ExperimentStarted = false;  ///< A new experiment has its first trial, which locks the design.
+    bool AnalysisRunning = false;    ///< At least one test runs.
     ExperimentChanges ExperimentModifiedFlags;
     PlatformChanges PlatformModifiedFlags;
 

@@ -8,7 +8,6 @@
 bool DesignLocks::Allows(DesignCommand command) const {
     using enum DesignCommand;
     using enum Condition;
-    static constexpr char kStopPlayingFirst[] = "正在播放视频, 请先在采集分析页停止播放";
     // The first row that applies refuses.
     static constexpr struct {
         DesignCommand Command;
@@ -19,15 +18,11 @@ bool DesignLocks::Allows(DesignCommand command) const {
         // clang-format off
         {NewPlatform, Opened, "新建平台", "打开实验时, 不能创建平台"},
         {NewPlatform, Started, "新建平台", "实验过程中, 不能创建新平台"},
-        {NewPlatform, Playing, "新建平台", kStopPlayingFirst},
         {LoadPlatform, Opened, "加载平台", "打开实验时, 不能加载平台"},
         {LoadPlatform, Started, "加载平台", "实验过程中, 不能加载平台"},
-        {LoadPlatform, Playing, "加载平台", kStopPlayingFirst},
         {DeletePlatform, Opened, "删除平台", "正在打开保存的实验, 此时不能删除平台"},
         {DeletePlatform, Started, "删除平台", "实验过程中, 不能删除平台"},
-        {DeletePlatform, Playing, "删除平台", kStopPlayingFirst},
         {ChooseSource, TestsRunning, "打开视频", "正在采集分析实验数据,此时不能更换视频源"},
-        {ChooseSource, Playing, "打开视频", kStopPlayingFirst},
         {DrawShape, Opened, "创建新图元", "打开实验时, 不能创建新图元"},
         {DrawShape, Started, "创建新图元", "实验过程中, 不能创建新图元"},
         {DrawShape, HasTrials, "创建新图元", "该平台下已经保存了实验记录,不能创建新图元, 请先执行平台另存为操作"},
@@ -66,8 +61,6 @@ bool DesignLocks::Holds(Condition condition) const {
         return Work.ExperimentStarted;
     case Condition::HasTrials:
         return Work.CurrentPlatform && Work.TrackStore.PlatformHasTracks(*Work.CurrentPlatform);
-    case Condition::Playing:
-        return Work.AcquisitionPlaying;
     case Condition::TestsRunning:
         return Work.AnalysisRunning;
     }

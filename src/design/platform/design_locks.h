@@ -46,7 +46,7 @@ public:
     void OnTriggerAdded() const;
 
 private:
-    enum class Condition { Opened, Started, HasTrials, Playing, TestsRunning };
+    enum class Condition { Opened, Started, HasTrials, TestsRunning };
 
     bool Holds(Condition condition) const;
 

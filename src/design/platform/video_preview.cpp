@@ -93,8 +93,8 @@ void VideoPreview::OnTimer() {
             StopVideo();
         return;
     }
-    // The detector follows each animal from frame to frame, so only one page at a time may feed it.
-    if (!Work.AcquisitionPlaying && !Work.AnalysisRunning)
+    // The detector follows each animal from frame to frame, so running tests must have it to themselves.
+    if (!Work.AnalysisRunning)
         PreviewDetect();
     Display.ShowFrame(Frame);
 }

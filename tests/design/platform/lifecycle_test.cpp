@@ -87,16 +87,14 @@ TEST_F(PlatformPage, RefusesWhatWouldHarmTrialsAndTests) {
     const auto menu = [&](const char* item, const char* entry) { return [=, this] { UseMenu({item}, entry); }; };
 
     enum State { Opened, Started, HasTrials, Running, StateCount };
-    const char* const stopPlaying = "正在播放视频, 请先在采集分析页停止播放";
     // Null is not tried in that state. A refused command opens no dialog, or RunModal fails the test.
     const struct {
         std::function<void()> Command;
         const char* Texts[StateCount];
     } refusals[] = {
-        {press("newPlatformButton"), {"打开实验时, 不能创建平台", "实验过程中, 不能创建新平台", nullptr, stopPlaying}},
-        {press("loadPlatformButton"), {"打开实验时, 不能加载平台", "实验过程中, 不能加载平台", nullptr, stopPlaying}},
-        {press("deletePlatformButton"),
-         {"正在打开保存的实验, 此时不能删除平台", "实验过程中, 不能删除平台", nullptr, stopPlaying}},
+        {press("newPlatformButton"), {"打开实验时, 不能创建平台", "实验过程中, 不能创建新平台"}},
+        {press("loadPlatformButton"), {"打开实验时, 不能加载平台", "实验过程中, 不能加载平台"}},
+        {press("deletePlatformButton"), {"正在打开保存的实验, 此时不能删除平台", "实验过程中, 不能删除平台"}},
         {press("polygonButton"),
          {"打开实验时, 不能创建新图元", "实验过程中, 不能创建新图元",
           "该平台下已经保存了实验记录,不能创建新图元, 请先执行平台另存为操作"}},
@@ -120,7 +118,7 @@ TEST_F(PlatformPage, RefusesWhatWouldHarmTrialsAndTests) {
     for (const State state : {Opened, Started, HasTrials, Running}) {
         Work->ExperimentMode = state == Opened ? ExperimentOrigin::Opened : ExperimentOrigin::New;
         Work->ExperimentStarted = state == Started;
-        Work->AnalysisRunning = Work->AcquisitionPlaying = state == Running;
+        Work->AnalysisRunning = state == Running;
         for (const auto& [command, texts] : refusals) {
             if (!texts[state])
                 continue;

@@ -94,14 +94,14 @@ TEST_F(PlatformPage, StillnessFollowsTheRuler) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ShowsLabel(Display(), kAnimal); }, 2000));
 }
 
-TEST_F(PlatformPage, LeavesTheDetectorAloneWhileHiddenOrWhileAcquisitionPlays) {
+TEST_F(PlatformPage, LeavesTheDetectorAloneWhileHiddenOrWhileTestsRun) {
     LoadArena();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ShowsBox(Display(), kAnimal); }));
-    Work->AcquisitionPlaying = true;
+    Work->AnalysisRunning = true;
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ShowsBox(Display(), kAnimal); }));
 
     Widget->OnPageSelected(Page::Acquisition);
-    Work->AcquisitionPlaying = false;
+    Work->AnalysisRunning = false;
     QTest::qWait(200);
     EXPECT_FALSE(ShowsBox(Display(), kAnimal));
     EXPECT_TRUE(Work->CameraManager.IsOpened());
