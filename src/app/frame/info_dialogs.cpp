@@ -25,16 +25,15 @@ void AddIllustratedText(QVBoxLayout* content, Picture picture, const QString& te
 }  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : CInputDialog("关于 Ravenfold", Picture::Application, parent) {
-    AddIllustratedText(
-        Content(), Picture::Application,
-        QString("Ravenfold 动物行为视频分析软件\n版本 %1\n\n同时跟踪多个场地中的小鼠或大鼠,计算行为学指标。")
-            .arg(QCoreApplication::applicationVersion()));
+    AddIllustratedText(Content(), Picture::Application,
+                       QString("Ravenfold 动物行为视频分析软件\n版本 %1\n\n跟踪多个场地中的动物，计算行为学指标。")
+                           .arg(QCoreApplication::applicationVersion()));
     HideCancelButton();
 }
 
 CAddQQDlg::CAddQQDlg(QWidget* parent) : CInputDialog("加入讨论", Picture::Discussion, parent) {
     AddIllustratedText(
         Content(), Picture::Discussion,
-        "使用中遇到问题或有改进建议,请先阅读本项目的 README.md,其中说明了软件的安装、用法、数据备份和功能范围。\n\n"
+        "使用中遇到问题或有改进建议，请先阅读本项目的 README.md，其中说明了软件的安装、用法、数据备份和功能范围。\n\n"
         "各页面的操作步骤和指标定义见菜单“帮助”中的“操作说明”。");
 }

@@ -32,7 +32,7 @@ CUserRegDlg::CUserRegDlg(QWidget* parent) : CInputDialog("注册", Picture::Logi
     Content()->addLayout(form);
 
     QLabel* instructions = MakeParagraph(
-        "每个用户有自己的数据库和录像目录,目录以用户名命名。用户名最多24个英文字符或12个汉字。密码不能与用户名相同,遗忘后无法找回,请妥善保管。",
+        "每个用户有自己的数据库和录像目录，目录以用户名命名。用户名最多24个英文字符或12个汉字。密码不能与用户名相同，遗忘后无法找回，请妥善保管。",
         "instructions");
     instructions->setFixedWidth(kTextWidth);
     Content()->addWidget(instructions);
