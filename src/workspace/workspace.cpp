@@ -12,6 +12,10 @@ constexpr int kCameraWidth = 640;
 constexpr int kCameraHeight = 480;
 constexpr QStringView kPlatformFailure = u"保存平台信息异常";
 
+QString DefaultPathOf(const CExperiment& experiment, const QString& folder) {
+    return folder + '/' + SafeFileName(experiment.name) + '_' + SafeFileName(experiment.time) + ".ravenfold";
+}
+
 }  // namespace
 
 Workspace::Workspace(QString userName, const QString& databasePath, const QString& databasePassword,
@@ -32,12 +36,23 @@ bool Workspace::NewExperiment() {
     const std::optional<CExperiment> experiment = ExperimentResultTable.CreateExperiment();
     if (!experiment)
         return false;
+    KeepUnsavedExperiment();
     CurrentExperiment = experiment;
     ExperimentGroups = {};
     TrackStore.LoadTracks({}, nullptr);
     ExperimentFile.emplace(UserDataFolder).WriteMarker(experiment->id);
     ExperimentMode = ExperimentOrigin::New;
     return true;
+}
+
+/// The marker that is about to be overwritten is the only way to its experiment's trials.
+void Workspace::KeepUnsavedExperiment() {
+    CExperimentFile file(UserDataFolder, CExperimentFile::MarkerPathIn(UserDataFolder));
+    const auto unsaved = file.Load() ? ExperimentResultTable.OpenExperiment(file.GetExperimentId()) : std::nullopt;
+    if (unsaved && !unsaved->TrackIds.empty()) {
+        file.SetFilePath(DefaultPathOf(unsaved->Experiment, UserDataFolder));
+        file.Save(unsaved->Experiment.id);
+    }
 }
 
 OpenResult Workspace::OpenExperiment(const QString& path) {
@@ -57,14 +72,13 @@ OpenResult Workspace::OpenExperiment(const QString& path) {
     ForgetPlatformChanges();
     TrackStore.LoadTracks(stored->TrackIds, CurrentPlatform.get());
     ExperimentMode = ExperimentOrigin::Opened;
-    // The marker is its only pointer, and the next new experiment overwrites that.
+    // It has no file of its own yet.
     ExperimentModifiedFlags = file.IsMarker() ? ExperimentChange::Trials : ExperimentChanges();
     return OpenResult::Opened;
 }
 
 QString Workspace::GetDefaultExperimentPath() const {
-    return UserDataFolder + '/' + SafeFileName(CurrentExperiment->name) + '_' + SafeFileName(CurrentExperiment->time) +
-           ".ravenfold";
+    return DefaultPathOf(*CurrentExperiment, UserDataFolder);
 }
 
 bool Workspace::SaveExperiment(const QString& path) {

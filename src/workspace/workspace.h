@@ -29,7 +29,8 @@ public:
 
     /// Whether an experiment was left unsaved.
     bool HasRecoveryMarker() const;
-    /// Starts an experiment and writes its marker. Nothing changes when its row cannot be made.
+    /// Starts an experiment and writes its marker. An earlier one that has trials and was never saved gets its default
+    /// file first. Nothing changes when the new row cannot be made.
     bool NewExperiment();
     /// Loads an experiment with its platform, groups and trials; nothing changes on failure. If only the platform
     /// cannot be loaded, the experiment opens without it and without its trials, which stay stored.
@@ -79,6 +80,7 @@ public:
     PlatformChanges PlatformModifiedFlags;
 
 private:
+    void KeepUnsavedExperiment();
     bool NamePlatformInExperiment();
     bool IsPlatformStored() const;
 };

@@ -49,6 +49,17 @@ TEST_F(WorkspaceTest, AnUnsavedExperimentComesBackFromItsMarkerAndIsThenSaved) {
     EXPECT_THAT(Notices.Take(), IsEmpty());
 }
 
+TEST_F(WorkspaceTest, ANewExperimentDoesNotCutOffTheTrialsOfAnUnsavedOne) {
+    ASSERT_TRUE(Space->StoreTrial(StartWithTrial()));
+    const QString path = Space->GetDefaultExperimentPath();
+    Space.Reopen().NewExperiment();
+    Space.Reopen().NewExperiment();
+    EXPECT_THAT(QDir(Space.Folder.UserFolder).entryList({"*.ravenfold"}),
+                testing::UnorderedElementsAre(QFileInfo(path).fileName(), "temp.ravenfold"));
+    ASSERT_EQ(Space.Reopen().OpenExperiment(path), OpenResult::Opened);
+    EXPECT_TRUE(Space->TrackStore.FindRecord(kTrial));
+}
+
 TEST_F(WorkspaceTest, SaveMakesUpForEverythingThatFailedBefore) {
     CTrackRecord& trial = StartWithTrial();
     ASSERT_TRUE(Space->StorePlatform());
