@@ -251,6 +251,8 @@ TEST_F(Acquisition, TheSwapTurnsOnlyTheChosenAnimal) {
     EXPECT_TRUE(facesRight(right.Points.GetAll().front()));
     EXPECT_FALSE(facesRight(right.Points.GetAll().back()));
     EXPECT_THAT(EnabledEntries("resampleButton"), IsEmpty());
+    Platform().Arithmetic = BQ_TARGET_COLOR::NonUniform;
+    EXPECT_THAT(EnabledEntries("resampleButton"), ElementsAre("左", "右"));
 }
 
 TEST_F(Acquisition, ATrialThatCouldNotBeStoredWaitsForTheNextSave) {

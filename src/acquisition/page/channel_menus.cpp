@@ -8,6 +8,13 @@ QMenu* MakeMenu(const QString& name, QWidget* page) {
     return menu;
 }
 
+void EnableEntriesWhile(QMenu* menu, const std::function<bool()>& condition) {
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, condition] {
+        for (QAction* entry : menu->actions())
+            entry->setEnabled(condition());
+    });
+}
+
 }  // namespace
 
 ChannelMenus::ChannelMenus(QWidget* page)
@@ -30,11 +37,12 @@ void ChannelMenus::BuildChannelMenus(const CPlatform& platform) {
         start->addAction("自动开始测试", this, [this, index] { emit StartChosen(index, StartMode::Automatic); })
             ->setEnabled(platform.TestMethod == StartMode::Automatic && channel.GetStartZone() && channel.GetEndZone());
         StopMenu->addAction(name, this, [this, index] { emit StopChosen(index); })->setEnabled(false);
-        ResampleMenu->addAction(name, this, [this, index] { emit ResampleChosen(index); })
-            ->setEnabled(platform.Arithmetic == BQ_TARGET_COLOR::NonUniform);
-        SwapMenu->addAction(name, this, [this, index] { emit SwapChosen(index); })
-            ->setEnabled(platform.TrackPosition == BQ_DETECT_POSITION::ThreePoint);
+        ResampleMenu->addAction(name, this, [this, index] { emit ResampleChosen(index); });
+        SwapMenu->addAction(name, this, [this, index] { emit SwapChosen(index); });
     }
+    // The detection settings can still change.
+    EnableEntriesWhile(ResampleMenu, [&platform] { return platform.Arithmetic == BQ_TARGET_COLOR::NonUniform; });
+    EnableEntriesWhile(SwapMenu, [&platform] { return platform.TrackPosition == BQ_DETECT_POSITION::ThreePoint; });
 }
 
 void ChannelMenus::SetRunning(int channel, bool running) {

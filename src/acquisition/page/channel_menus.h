@@ -11,7 +11,7 @@ class ChannelMenus : public QObject {
 public:
     explicit ChannelMenus(QWidget* page);
 
-    /// Fills the menus, once the platform can no longer change. Later calls do nothing.
+    /// Fills the menus, once the platform keeps its channels and can no longer be replaced. Later calls do nothing.
     void BuildChannelMenus(const CPlatform& platform);
     /// A channel can be stopped while it runs a test, and started otherwise.
     void SetRunning(int channel, bool running);
