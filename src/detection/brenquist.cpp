@@ -49,7 +49,7 @@ void CBrenquist::SetMouseSize(int minWidth, int maxWidth, int minHeight, int max
 
 void CBrenquist::AddChannel(const QString& channel) {
     if (!Find(channel))
-        Channels.push_back(std::make_unique<Channel>(channel));
+        Channels.push_back(std::make_unique<Channel>(Channel{.Name = channel}));
 }
 
 void CBrenquist::DeleteChannel(const QString& channel) {

@@ -1,6 +1,7 @@
 #include "app/frame/main_frame.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #include "controls/views/grid_ctrl.h"
 #include "support/modal_driver.h"
 #include "support/notice_recorder.h"
+#include "support/scene.h"
 #include "support/scripted_camera.h"
 #include "support/test_workspace.h"
 
@@ -26,7 +28,9 @@ protected:
 
     void Restart() {
         Frame.reset();
-        Shared.Reopen(std::make_unique<ScriptedCamera>());
+        auto camera = std::make_unique<ScriptedCamera>();
+        camera->Frame = Scene{.Animals = {{RestingAt({320, 240}), 60, 220}}, .FloorGrey = 60}.Render(0);
+        Shared.Reopen(std::move(camera));
         Frame.emplace(*Shared, Shared.Folder.Path).resize(1366, 740);
         ShowWindow(*Frame);
     }
@@ -139,6 +143,28 @@ TEST_F(MainFrame, StaysOpenWhileTheSaveIsRefusedOrFails) {
     Notices.Answers = {true, false};
     EXPECT_TRUE(Frame->close());
     EXPECT_THAT(ExperimentFiles(), ElementsAre("temp.ravenfold"));
+}
+
+TEST_F(MainFrame, QuittingEndsAndStoresTheRunningTests) {
+    RunExperiment("x");
+    Restart();
+    Open(Shared.Folder.UserFolder + "/temp.ravenfold");
+    Action("viewTrackEvents").trigger();
+    auto& tree = Find<QTreeWidget>(*Frame, "trialTree");
+    RunModal([&] { RightClickTreeItem(tree, {"对照组-动物 1"}); },
+             {ChooseMenuItem("添加新轨迹"), PressButton("okButton")});
+    ClickTreeItem(tree, {"对照组-动物 1-1"});
+    Click(*Frame, "playButton");
+    Frame->findChild<QMenu*>("startMenu")->actions().first()->menu()->actions().first()->trigger();
+    const CTrackRecord& running = *Shared->TrackStore.FindRecord("对照组-动物 1-1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running.Points.GetCount() >= 3; }, 60'000));
+
+    Notices.Answers = {true, false};  // Quit, without saving the experiment.
+    EXPECT_TRUE(Frame->close());
+    Frame.reset();
+    const CTrackRecord* stored = Shared.ReopenExperiment().TrackStore.FindRecord("对照组-动物 1-1");
+    ASSERT_TRUE(stored && stored->Tested);
+    EXPECT_TRUE(QFile::exists(stored->VideoRecordFileName));
 }
 
 TEST_F(MainFrame, TheMenuTellsThePagesAsATabClickDoes) {

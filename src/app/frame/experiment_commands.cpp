@@ -45,7 +45,7 @@ bool ExperimentCommands::Open() {
     return result == OpenResult::Opened;
 }
 
-bool ExperimentCommands::Save() {
+bool ExperimentCommands::OnSaveExperiment() {
     if (!Shared.ExperimentModifiedFlags)
         return true;
     if (Shared.CurrentExperiment->name.isEmpty()) {

@@ -14,7 +14,7 @@ public:
     bool Open();
     /// False when the save was refused or failed. A save that the operator declines, or that has nothing to do, is no
     /// reason to keep the program open and gives true.
-    bool Save();
+    bool OnSaveExperiment();
 
 private:
     Workspace& Shared;

@@ -120,7 +120,7 @@ void CMainFrame::CreateCommands() {
     QMenu* file = menuBar()->addMenu("文件(&F)");
     NewAction = AddCommand(file, "新建实验(&N)", "newExperiment", [this] { OnNewExperiment(); });
     OpenAction = AddCommand(file, "打开实验(&O)", "openExperiment", [this] { OnOpenExperiment(); });
-    QAction* save = AddCommand(file, "保存实验(&S)", "saveExperiment", [this] { Commands.Save(); });
+    QAction* save = AddCommand(file, "保存实验(&S)", "saveExperiment", [this] { Commands.OnSaveExperiment(); });
     file->addSeparator();
     AddCommand(file, "退出(&X)", "exit", [this] { close(); });
     NewAction->setShortcut(Qt::CTRL | Qt::Key_N);
@@ -213,5 +213,5 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!Ask(R"(是否退出 "Ravenfold   动物行为视频分析系统" )", "关闭"))
         return;
     TrackAnalyzePage->OnStopPlay();
-    event->setAccepted(Commands.Save());
+    event->setAccepted(Commands.OnSaveExperiment());
 }

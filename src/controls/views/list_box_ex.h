@@ -12,7 +12,6 @@ public:
     explicit CListBoxEx(QWidget* parent = nullptr);
 
     void AddItem(const QString& text, Picture picture);
-    void DeleteItem(int index) { delete takeItem(index); }
     QString GetItemText(int index) const { return item(index)->text(); }
 
     void SetCurSel(int index) { setCurrentRow(index, QItemSelectionModel::ClearAndSelect); }

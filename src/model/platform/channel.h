@@ -35,7 +35,6 @@ public:
     const ZoneHandle& GetStartZone() const { return StartZone; }
     const ZoneHandle& GetEndZone() const { return EndZone; }
     const ZoneList& GetNormalZones() const { return NormalZones; }
-    const ZoneList& GetPriorityZones() const { return PriorityZones; }
     const ZoneList& GetInterestZones() const { return InterestZones; }
     const ZoneList& GetHiddenZones() const { return HiddenZones; }
     /// The zones that get indices, in the order in which they are numbered: priority zones, then general ones.
