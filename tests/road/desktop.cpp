@@ -49,6 +49,7 @@ Desktop::Desktop(QSize size) {
     for (const char* name :
          {"QT_IM_MODULE", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "SESSION_MANAGER", "XMODIFIERS"})
         Variables.remove(name);
+    Variables.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 
     WindowManager.setProcessEnvironment(Variables);
     StartChild(WindowManager, "openbox", {"--config-file", "/etc/xdg/openbox/rc.xml", "--startup", "echo ready"});
