@@ -77,10 +77,9 @@ QJsonArray ThingsIn(const QWidget& window) {
 
 /// A modal dialog counts as the front window only once it has the keyboard.
 const QWidget* FrontWindow() {
-    // The completions under a field leave the keyboard to that field.
-    const QWidget* popup = QApplication::activePopupWidget();
-    if (popup && !qobject_cast<const QAbstractItemView*>(popup))
-        return popup;
+    // The completions under a field pass the keys on to it, although their grab can leave no window active.
+    if (const QWidget* popup = QApplication::activePopupWidget())
+        return popup->inherits("QAbstractItemView") ? QApplication::activeModalWidget() : popup;
     const QWidget* active = QApplication::activeWindow();
     const QWidget* modal = QApplication::activeModalWidget();
     return active && active->isVisible() && (!modal || modal == active) ? active : nullptr;
