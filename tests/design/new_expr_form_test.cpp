@@ -51,6 +51,16 @@ protected:
         return texts;
     }
 
+    CPlatform& StartWithWeightAndStrain() {
+        CPlatform& platform = *(Shared->CurrentPlatform = std::make_unique<CPlatform>());
+        platform.SetName("旷场");
+        platform.AddField({"体重", FieldType::Numeric, "g"});
+        platform.AddField({"品系", FieldType::Text});
+        Page->OnAttributeFieldsChanged();
+        TypeOver(NameEdit(), "x");
+        return platform;
+    }
+
     void StartTrialOf(const QString& animal) {
         Shared->ExperimentStarted = true;
         AddTrial(Shared->TrackStore, animal);
@@ -110,12 +120,7 @@ TEST_F(ExperimentPage, ARefusedEditPutsTheStoredTextBack) {
 }
 
 TEST_F(ExperimentPage, GroupValuesStayUnderTheirOwnHeadingWhenAFieldIsDeleted) {
-    CPlatform& platform = *(Shared->CurrentPlatform = std::make_unique<CPlatform>());
-    platform.SetName("旷场");
-    platform.AddField({"体重", FieldType::Numeric, "g"});
-    platform.AddField({"品系", FieldType::Text});
-    Page->OnAttributeFieldsChanged();
-    TypeOver(NameEdit(), "x");
+    CPlatform& platform = StartWithWeightAndStrain();
     EnterRow(1, {"A", "1", "2kg5", "C57"});
     EXPECT_THAT(Row(0).mid(kFirstField), ElementsAre("体重(g)", "品系"));
     EXPECT_THAT(Shared->ExperimentGroups.FindAnimalByName("A-动物 1")->attributeValues, ElementsAre("25", "C57"));
@@ -130,12 +135,7 @@ TEST_F(ExperimentPage, GroupValuesStayUnderTheirOwnHeadingWhenAFieldIsDeleted) {
 }
 
 TEST_F(ExperimentPage, ValuesStayUnderTheirOwnHeadingWhenAnotherExperimentChangesTheFields) {
-    CPlatform& platform = *(Shared->CurrentPlatform = std::make_unique<CPlatform>());
-    platform.SetName("旷场");
-    platform.AddField({"体重", FieldType::Numeric, "g"});
-    platform.AddField({"品系", FieldType::Text});
-    Page->OnAttributeFieldsChanged();
-    TypeOver(NameEdit(), "x");
+    CPlatform& platform = StartWithWeightAndStrain();
     EnterRow(1, {"A", "2", "25", "C57"});
     Shared->ExperimentGroups.FindAnimalByName("A-动物 2")->SetAttributeValues({"31", "ICR"});
     Shared->CurrentExperiment->SaveAnimalInfo(Shared->ExperimentGroups);
