@@ -58,6 +58,21 @@ TEST(Connection, ThatCannotOpenSaysSoOnceAndThenFailsEveryOperation) {
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+TEST(Connection, WithAWrongOrMissingKeyPointsToTheSettingsThatBelongToTheDatabase) {
+    const TestProgramFolder folder;
+    const QString notDatabase = folder.Path + "/text.mdb";
+    CIniFile("[Experiment]\nKey=1").Save(notDatabase);
+    const std::pair<QString, QString> cases[] = {
+        {folder.DatabasePath, "wrongletters"}, {folder.DatabasePath, ""}, {notDatabase, folder.Password}};
+    for (const auto& [path, password] : cases) {
+        NoticeRecorder notices;
+        EXPECT_FALSE(CDbConnection(path, password).IsOpen());
+        const QStringList texts = notices.Take();
+        ASSERT_THAT(texts, SizeIs(1));
+        EXPECT_TRUE(texts[0].startsWith("无法打开数据库" + path) && texts[0].contains("Ravenfold.ini")) << texts[0];
+    }
+}
+
 using DatabaseTest = StoreTest;
 
 TEST_F(DatabaseTest, AStepThatFailsIsUndoneAloneUnlessItTookTheTransactionAlong) {

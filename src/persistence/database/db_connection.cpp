@@ -7,6 +7,17 @@
 
 #include "base/notice.h"
 
+namespace {
+
+/// For a wrong key, or a file that is no database: the database cannot tell the two apart.
+DbError KeyError(const QString& path) {
+    return {QString("无法打开数据库%1:数据库只能用与其配套的Ravenfold.ini打开,请放回原来的Ravenfold.ini"
+                    "(若已是原来的,则数据库已损坏)")
+                .arg(path)};
+}
+
+}  // namespace
+
 CDbConnection::CDbConnection(const QString& path, const QString& password)
     : Folder(QFileInfo(path).absolutePath()), Handle(nullptr, sqlite3_close) {
     try {
@@ -27,10 +38,12 @@ void CDbConnection::Open(const QString& path, const QString& password) {
 
     if (const QByteArray key = password.toUtf8(); !key.isEmpty())
         sqlite3_key(handle, key.constData(), static_cast<int>(key.size()));
-    // Only reading shows whether the password is right. EXTRA is full sync, and also syncs the removal of the
-    // journal, without which a power cut could still take back the last commit.
+    // Only reading shows whether the password is right.
+    if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw sqlite3_errcode(handle) == SQLITE_NOTADB ? KeyError(path) : LastDbError(handle, kProviderText);
+    // EXTRA is full sync, and also syncs the removal of the journal, without which a power cut could still take back
+    // the last commit.
     Execute(
-        "SELECT count(*) FROM sqlite_master;"
         "PRAGMA journal_mode = DELETE;"
         "PRAGMA synchronous = EXTRA;"
         "PRAGMA temp_store = MEMORY;"
