@@ -15,6 +15,8 @@ Q_DECLARE_FLAGS(ExperimentChanges, ExperimentChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ExperimentChanges)
 
 enum class OpenResult { Opened, UnreadableFile, ExperimentLost };
+/// Without its marker, the experiment's trials are lost to a crash before its first save.
+enum class NewResult { Started, StartedWithoutMarker, Failed };
 
 /// Everything that the pages of a logged-in user share, and the steps that several of them take. A step asks no
 /// questions, returns whether it succeeded, and clears flags only if it did. What the database refused has been shown
@@ -31,7 +33,7 @@ public:
     bool HasRecoveryMarker() const;
     /// Starts an experiment and writes its marker. An earlier one that has trials and was never saved gets its default
     /// file first. Nothing changes when the new row cannot be made.
-    bool NewExperiment();
+    NewResult NewExperiment();
     /// Loads an experiment with its platform, groups and trials; nothing changes on failure. If only the platform
     /// cannot be loaded, the experiment opens without it and without its trials, which stay stored.
     OpenResult OpenExperiment(const QString& path);
