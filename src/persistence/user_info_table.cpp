@@ -57,8 +57,10 @@ std::vector<UserInfoRecord> CUserInfoTable::ListUsers() const {
                 ++unusable;
         }
     });
-    if (unusable > 0)
+    // Not again at each listing that follows a registration or removal.
+    if (unusable > ToldUnusable)
         Notify(QString("用户表中有%1个用户名不能用作目录名,这些用户未列出").arg(unusable));
+    ToldUnusable = unusable;
     return users;
 }
 

@@ -25,7 +25,7 @@ public:
     CUserInfoTable(const QString& sharedDatabasePath, const QString& databasePassword);
 
     /// In the order of their registration. An account whose name is not usable, which only a damaged or tampered
-    /// table holds, is left out, so that nothing acts on its folder; the operator is told.
+    /// table holds, is left out, so that nothing acts on its folder; the operator is told once.
     std::vector<UserInfoRecord> ListUsers() const;
     /// False for a name that is taken.
     bool AddUser(const QString& name, const QString& password);
@@ -36,4 +36,5 @@ private:
     explicit CUserInfoTable(std::unique_ptr<CDbConnection> connection);
 
     std::unique_ptr<CDbConnection> OwnConnection;
+    mutable int ToldUnusable = 0;  ///< How many accounts were left out at the last listing that told of them.
 };

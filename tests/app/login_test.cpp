@@ -144,7 +144,7 @@ TEST_F(Login, AccountsWhoseNamesCannotNameAFolderAreNeverActedOn) {
     EXPECT_FALSE(Find(*Dialog, "passwordEdit").isEnabled());
 
     Register("张三", "张三的密码", "张三的密码");
-    Notices.Take();
+    EXPECT_THAT(Notices.Take(), IsEmpty());
     const QStringList tree = TreeOf(Folder.Path);
     for (int index = 0; index < Users().count() && Dialog->isVisible(); ++index) {
         Users().SetCurSel(index);
