@@ -15,7 +15,7 @@ Q_DECLARE_FLAGS(ExperimentChanges, ExperimentChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ExperimentChanges)
 
 enum class OpenResult { Opened, UnreadableFile, ExperimentLost };
-/// Without its marker, the experiment's trials are lost to a crash before its first save.
+/// Without its marker, no file leads to the experiment's trials after a crash before its first save.
 enum class NewResult { Started, StartedWithoutMarker, Failed };
 
 /// Everything that the pages of a logged-in user share, and the steps that several of them take. A step asks no
