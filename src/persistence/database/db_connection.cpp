@@ -1,5 +1,7 @@
 #include "persistence/database/db_connection.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -7,8 +9,15 @@
 
 #include "base/notice.h"
 
+namespace {
+
+/// How long a statement waits for another reader of the file, such as a backup tool, to finish before it fails.
+constexpr int kBusyTimeoutMilliseconds = 5000;
+
+}  // namespace
+
 CDbConnection::CDbConnection(const QString& path, const QString& password)
-    : Folder(QFileInfo(path).absolutePath()), Handle(nullptr, sqlite3_close) {
+    : Path(QFileInfo(path).absoluteFilePath()), Folder(QFileInfo(path).absolutePath()), Handle(nullptr, sqlite3_close) {
     try {
         Open(path, password);
     } catch (const DbError& error) {
@@ -24,6 +33,7 @@ void CDbConnection::Open(const QString& path, const QString& password) {
     Handle.reset(handle);
     if (status != SQLITE_OK)
         throw LastDbError(handle, kProviderText);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMilliseconds);
 
     if (const QByteArray key = password.toUtf8(); !key.isEmpty())
         sqlite3_key(handle, key.constData(), static_cast<int>(key.size()));
@@ -35,6 +45,21 @@ void CDbConnection::Open(const QString& path, const QString& password) {
         "PRAGMA synchronous = EXTRA;"
         "PRAGMA temp_store = MEMORY;"
         "PRAGMA foreign_keys = ON");
+}
+
+QString CDbConnection::KeepCopyOfDamage() {
+    if (!DamageCopy.isEmpty())
+        return DamageCopy;
+    const QFileInfo file(Path);
+    const QString stem = file.absolutePath() + '/' + file.completeBaseName() + '-' +
+                         QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss");
+    // A name that is taken is never overwritten.
+    for (int number = 1; number < 10 && DamageCopy.isEmpty(); ++number) {
+        const QString copy = stem + (number > 1 ? '-' + QString::number(number) : QString()) + '.' + file.suffix();
+        if (!QFileInfo::exists(copy) && QFile::copy(Path, copy))
+            DamageCopy = copy;
+    }
+    return DamageCopy;
 }
 
 DbStatement CDbConnection::OpenTable(QStringView table, const char* sql, QStringView failure) {

@@ -16,6 +16,13 @@ public:
     bool IsOpen() const { return Handle != nullptr; }
     /// The folder of the file.
     const QString& GetFolder() const { return Folder; }
+    const QString& GetPath() const { return Path; }
+
+    /// For a reader that has found damage in the file: a copy of the file beside it, under a name with the time, made
+    /// the first time and kept for the connection's life. The program writes no damage, so that one copy holds every
+    /// damaged value as it was found. Call it outside transactions or in one that has not written yet, so that the file
+    /// holds no change of its own. Empty when the copy cannot be made; the next call tries again.
+    QString KeepCopyOfDamage();
 
     /// Does the work wholly or not at all, and returns which. The work gives up by throwing a DbError, whose text is
     /// then shown, or by returning false. `failure` is shown when the commit fails. Calls may nest; nothing is final
@@ -46,7 +53,9 @@ private:
     void RollBack(bool outermost, std::size_t undoCount);
     bool IsTransactionLost() const;
 
+    QString Path;
     QString Folder;
+    QString DamageCopy;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> Handle;
     int Depth = 0;  ///< How many calls of Atomically are running.
     std::vector<std::function<void()>> Undo;
