@@ -165,13 +165,14 @@ TEST(DamagedTexts, AreReportedWithACopyOfTheDatabaseAndTheNextSaveLosesNoListedT
         expected.push_back(added.TrackRecordID);
         EXPECT_THAT(StoredTrialIds(later), ElementsAreArray(expected));
 
-        // Damage that is found again in this run is kept in the same copy.
+        // Damage that is found again, in this run or in the next, is kept in the same copy.
         later.Open(experimentId);
+        Stores next(folder);
+        next.Open(experimentId);
         EXPECT_THAT(QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files), SizeIs(1));
-        const QStringList again = notices.Take();
-        for (const QString& notice : again)
+        for (const QString& notice : notices.Take())
             EXPECT_TRUE(notice.endsWith(copy)) << notice.toStdString();
-        EXPECT_THAT(later.Tracks.GetTrackIds(), ElementsAreArray(expected));
+        EXPECT_THAT(next.Tracks.GetTrackIds(), ElementsAreArray(expected));
     }
 }
 
@@ -188,11 +189,29 @@ TEST(DamagedTexts, AnEventLogCutShortIsRefusedLikeDamagedPoints) {
     const QByteArray events = db.Query("SELECT EventSet FROM TrackRecord");
     Overwrite(db, "UPDATE TrackRecord SET EventSet = ?", events.left(events.indexOf("[Event1]")));
 
-    EXPECT_FALSE(db.Tracks.LoadEvents(trial));
-    EXPECT_TRUE(trial.EventLog.GetAll().empty());
-    const QStringList shown = notices.Take();
-    ASSERT_THAT(shown, SizeIs(1));
-    EXPECT_TRUE(shown[0].startsWith("读取事件集合异常,原数据库文件已复制为")) << shown[0].toStdString();
+    const auto expectRefused = [&](Stores& stores) {
+        CTrackRecord& record = *stores.Tracks.FindRecord(trial.TrackName);
+        EXPECT_FALSE(stores.Tracks.LoadEvents(record));
+        EXPECT_TRUE(record.EventLog.GetAll().empty());
+        const QStringList shown = notices.Take();
+        const QStringList copies = QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files);
+        EXPECT_THAT(shown, SizeIs(1));
+        EXPECT_TRUE(shown.value(0).startsWith("读取事件集合异常,原数据库文件已复制为")) << shown.value(0).toStdString();
+        return std::pair(shown.value(0).section("为", 1), copies.size());
+    };
+    const auto first = expectRefused(db);
+    EXPECT_EQ(first.second, 1);
+    EXPECT_EQ(expectRefused(db), first);
+
+    // Damaged otherwise, the log is not in the first copy.
+    Overwrite(db, "UPDATE TrackRecord SET EventSet = ?", events.left(events.indexOf("[Event1]") + 2));
+    Stores next(folder);
+    next.Open(db.Experiment->id);
+    const auto second = expectRefused(next);
+    EXPECT_NE(second.first, first.first);
+    EXPECT_EQ(second.second, 2);
+    EXPECT_EQ(expectRefused(next), second);
+    EXPECT_EQ(ContentOf(second.first), ContentOf(folder.DatabasePath));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <QDir>
 
-QString DbTable::DescribeDamage(const IniColumn& column) const {
-    const QString copy = Connection.KeepCopyOfDamage();
+QString DbTable::DescribeDamage(const IniColumn& column, int key, QByteArrayView bytes) const {
+    const QString copy = Connection.KeepCopyOfDamage(column.Query, key, bytes);
     if (copy.isEmpty())
         return QString("%1,未能复制数据库文件,请先备份%2")
             .arg(column.ReadFailure, QDir::toNativeSeparators(Connection.GetPath()));

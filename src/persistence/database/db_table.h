@@ -9,6 +9,8 @@
 struct IniColumn {
     /// Shown when its text is damaged.
     QStringView ReadFailure;
+    /// Selects the column's value by the row's key.
+    const char* Query;
 };
 
 /// The base of the table classes. An operation states its query and its failure text, and throws a DbError with that
@@ -45,22 +47,22 @@ protected:
     /// The text in the column's bytes; one without keys for an empty column.
     static CIniFile LoadColumnToFile(QByteArrayView bytes) { return CIniFile(bytes); }
 
-    /// Reads the column's text with `read`, a format reader. When the reader finds the text damaged, `damaged` is set
-    /// to the operator's message, which names a copy of the database kept from before any write over it. An empty
-    /// column is never damaged.
+    /// Reads the text of the column in the row of that key with `read`, a format reader. When the reader finds the
+    /// text damaged, `damaged` is set to the operator's message, which names a copy of the database that holds the
+    /// text as it was found, made before anything can be written over it. An empty column is never damaged.
     template <class Read>
-    auto ReadColumn(const IniColumn& column, QByteArrayView bytes, Read read, QString& damaged) const {
+    auto ReadColumn(const IniColumn& column, int key, QByteArrayView bytes, Read read, QString& damaged) const {
         bool isDamaged = false;
         auto value = read(LoadColumnToFile(bytes), bytes.isEmpty() ? nullptr : &isDamaged);
         if (isDamaged)
-            damaged = DescribeDamage(column);
+            damaged = DescribeDamage(column, key, bytes);
         return value;
     }
     /// ReadColumn that shows its message at once and goes on with what the text holds.
     template <class Read>
-    auto ReadColumn(const IniColumn& column, QByteArrayView bytes, Read read) const {
+    auto ReadColumn(const IniColumn& column, int key, QByteArrayView bytes, Read read) const {
         QString damaged;
-        auto value = ReadColumn(column, bytes, read, damaged);
+        auto value = ReadColumn(column, key, bytes, read, damaged);
         if (!damaged.isEmpty())
             Notify(damaged);
         return value;
@@ -69,7 +71,7 @@ protected:
     CDbConnection& Connection;
 
 private:
-    QString DescribeDamage(const IniColumn& column) const;
+    QString DescribeDamage(const IniColumn& column, int key, QByteArrayView bytes) const;
 
     QStringView TableName;
 };

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr IniColumn kEventKeys{u"读取手动事件设置异常"};
+constexpr IniColumn kEventKeys{u"读取手动事件设置异常", "SELECT EventSet FROM PlatformChannel WHERE ChannelID = ?"};
 constexpr QStringView kZoneReadFailure = u"读取区域具体信息异常";
 constexpr qint64 kBytesPerPixel = 3;
 
@@ -66,7 +66,7 @@ ChannelHandle CPlatformChannelTable::ReadChannel(const CPlatform& platform, int 
     channel->HighThreshold = row.GetInt(1, channel->HighThreshold);
     channel->LowThreshold = row.GetInt(2, kNullLowThreshold);
     channel->CalibrationValue = row.GetInt(3, kNullCalibrationValue);
-    channel->EventKeys = ReadColumn(kEventKeys, row.GetBytes(4), ReadEventKeySet);
+    channel->EventKeys = ReadColumn(kEventKeys, id, row.GetBytes(4), ReadEventKeySet);
     if (UsesBackground(platform))
         ReadBackgroundPicture(platform, *channel);
     return channel;
