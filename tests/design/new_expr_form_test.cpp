@@ -119,9 +119,31 @@ TEST_F(ExperimentPage, ARefusedEditPutsTheStoredTextBack) {
     EXPECT_EQ(Shared->ExperimentGroups.GetGroups().size(), 1);
 }
 
+TEST_F(ExperimentPage, ANumericValueIsADecimalNumberAndAnythingElseChangesNothing) {
+    StartWithWeightAndStrain();
+    EnterRow(1, {"A", "2", "", "2,5"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"25.5", "25.5"}, {"25,5", "25.5"},   {"abc", "25.5"}, {"2.5.5", "25.5"}, {"25.5g", "25.5"}, {"-", "25.5"},
+        {".", "25.5"},    {"-0.75", "-0.75"}, {".5", ".5"},    {"", ""},          {"12", "12"},
+    };
+    for (const auto& [typed, kept] : cases) {
+        EditCell(Grid(), 1, kFirstField, typed);
+        const bool refused = QString(typed) != kept;
+        EXPECT_EQ(Notices.Take(), refused ? QStringList{"体重(g)只能填写数值,如25.5"} : QStringList()) << typed;
+        EXPECT_EQ(Row(1)[kFirstField], kept) << typed;
+        EXPECT_THAT(Shared->ExperimentGroups.FindAnimalByName("A-动物 2")->attributeValues, ElementsAre(kept, "2,5"))
+            << typed;
+    }
+
+    EditCell(Grid(), 1, kFirstField, "25.5");
+    Shared->StorePlatform();
+    Reopen();
+    EXPECT_THAT(Row(1).mid(kName), ElementsAre("A", "2", "25.5", "2,5"));
+}
+
 TEST_F(ExperimentPage, GroupValuesStayUnderTheirOwnHeadingWhenAFieldIsDeleted) {
     CPlatform& platform = StartWithWeightAndStrain();
-    EnterRow(1, {"A", "1", "2kg5", "C57"});
+    EnterRow(1, {"A", "1", "25", "C57"});
     EXPECT_THAT(Row(0).mid(kFirstField), ElementsAre("体重(g)", "品系"));
     EXPECT_THAT(Shared->ExperimentGroups.FindAnimalByName("A-动物 1")->attributeValues, ElementsAre("25", "C57"));
 

@@ -50,7 +50,7 @@ CNewExprForm::CNewExprForm(Workspace& workspace, QWidget* parent)
     connect(DescriptionEdit, &QPlainTextEdit::textChanged, this, &CNewExprForm::OnDescriptionChanged);
     connect(Grid, &GroupGrid::NameEdited, this, &CNewExprForm::OnGroupNameEdited);
     connect(Grid, &GroupGrid::CountEdited, this, &CNewExprForm::OnGroupCountEdited);
-    connect(Grid, &GroupGrid::ValueEdited, this, &CNewExprForm::StoreGroup);
+    connect(Grid, &GroupGrid::ValueEdited, this, &CNewExprForm::OnGroupValueEdited);
 }
 
 void CNewExprForm::LayoutControls() {
@@ -117,6 +117,17 @@ void CNewExprForm::OnGroupCountEdited(int id) {
 
     const GroupRecord* stored = Shared.ExperimentGroups.FindGroupById(id);
     Grid->ShowCount(id, stored ? std::optional(stored->animalCount) : std::nullopt);
+}
+
+void CNewExprForm::OnGroupValueEdited(int id, int field) {
+    const CPlatform* platform = Shared.CurrentPlatform.get();
+    if (!platform || field >= platform->GetFieldCount())
+        return StoreGroup(id);
+    if (platform->GetFields()[field].CheckValue(Grid->ReadGroup(id).attributeValues.value(field), kWarning))
+        return StoreGroup(id);
+
+    const GroupRecord* stored = Shared.ExperimentGroups.FindGroupById(id);
+    Grid->ShowValue(id, field, stored ? stored->attributeValues.value(field) : QString());
 }
 
 void CNewExprForm::StoreGroup(int id) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include <QRegularExpression>
+
 #include "base/notice.h"
 #include "base/text.h"
 
@@ -25,6 +27,15 @@ bool Refuse(const QString& text) {
 }
 
 }  // namespace
+
+bool CAnimalField::CheckValue(const QString& value, const QString& caption) const {
+    // Only ASCII digits and the point: a comma or a full-width digit would be read as another number, or as none.
+    static const QRegularExpression kDecimal(QRegularExpression::anchoredPattern(R"(-?([0-9]+(\.[0-9]*)?|\.[0-9]+))"));
+    if (Type == FieldType::Text || value.isEmpty() || kDecimal.match(value).hasMatch())
+        return true;
+    Notify(QString("%1只能填写数值,如25.5").arg(GetTitle()), caption);
+    return false;
+}
 
 QStringList CPlatform::GetFieldNames() const {
     QStringList names;
