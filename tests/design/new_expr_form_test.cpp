@@ -141,6 +141,22 @@ TEST_F(ExperimentPage, ANumericValueIsADecimalNumberAndAnythingElseChangesNothin
     EXPECT_THAT(Row(1).mid(kName), ElementsAre("A", "2", "25.5", "2,5"));
 }
 
+TEST_F(ExperimentPage, OnlyTrialsOfItsOwnAnimalsLockAGroup) {
+    TypeOver(NameEdit(), "x");
+    EnterRow(1, {"A", "5"});
+    EnterRow(2, {"AB", "5"});
+    StartTrialOf("AB-动物 1");
+
+    EditCell(Grid(), 1, kCount, "3");
+    EditCell(Grid(), 2, kCount, "3");
+    EXPECT_THAT(Notices.Take(), ElementsAre("该动物分组下已经添加了轨迹事件,减少动物个数会影响实验数据"));
+    EXPECT_TRUE(EditCell(Grid(), 1, kName, "A2"));
+    EXPECT_FALSE(EditCell(Grid(), 2, kName, "C"));
+    EXPECT_THAT(Row(1).mid(kName), ElementsAre("A2", "3"));
+    EXPECT_THAT(Row(2).mid(kName), ElementsAre("AB", "5"));
+    EXPECT_EQ(Shared->ExperimentGroups.GetGroupAnimalCount("A2"), 3);
+}
+
 TEST_F(ExperimentPage, GroupValuesStayUnderTheirOwnHeadingWhenAFieldIsDeleted) {
     CPlatform& platform = StartWithWeightAndStrain();
     EnterRow(1, {"A", "1", "25", "C57"});

@@ -110,7 +110,7 @@ void CNewExprForm::OnGroupCountEdited(int id) {
     if (shown.animalCount > CExprGroupSet::kMaxAnimalsPerGroup)
         Notify(QString("每个分组最多%1只动物").arg(CExprGroupSet::kMaxAnimalsPerGroup), kWarning);
     else if (shown.animalCount < Shared.ExperimentGroups.GetGroupAnimalCount(shown.name) &&
-             Shared.TrackStore.HasAnimalNameContaining(shown.name))
+             Shared.TrackStore.HasTracksOfGroup(shown.name))
         Notify("该动物分组下已经添加了轨迹事件,减少动物个数会影响实验数据", kWarning);
     else
         return StoreGroup(id);
@@ -164,7 +164,7 @@ void CNewExprForm::OnExperimentLoaded() {
 void CNewExprForm::OnTrackEventAdded() {
     LockName();
     for (const GroupRecord& group : Shared.ExperimentGroups.GetGroups())
-        if (group.animalCount > 0 && Shared.TrackStore.HasAnimalNameContaining(group.name))
+        if (group.animalCount > 0 && Shared.TrackStore.HasTracksOfGroup(group.name))
             Grid->LockName(group.id);
 }
 
