@@ -120,6 +120,16 @@ ZoneList CPlatform::GetInterestZones() const {
     return Channels.empty() ? ZoneList() : Channels.front()->GetInterestZones();
 }
 
+QStringList CPlatform::GetRelatedZoneNames() const {
+    QStringList names;
+    for (const ZoneHandle& zone : GetInterestZones())
+        names << zone->GetName();
+    names << GetZoneNames();
+    if (!Channels.empty() && Channels.front()->GetOutlineZone())
+        names << Channels.front()->GetOutlineZone()->GetName();
+    return names;
+}
+
 bool CPlatform::Validate() const {
     if (Channels.empty())
         return Refuse("请添加视频通道");
@@ -132,5 +142,9 @@ bool CPlatform::Validate() const {
     const std::vector<char> keys = GetManualEventKeys();
     if (std::set(keys.begin(), keys.end()).size() != keys.size())
         return Refuse("请检测各通道下手动记录事件快捷键是否重复?");
+    // A trigger whose zone is gone would be taken for one on the outline, and end tests long before their time.
+    if (Trigger && !GetRelatedZoneNames().contains(Trigger->RelativeZone))
+        return Refuse(QString("触发器%1的关联区域%2已不存在,请删除该触发器后重新添加")
+                          .arg(Trigger->EventName, Trigger->RelativeZone));
     return true;
 }

@@ -90,6 +90,9 @@ public:
     QStringList GetZoneNames() const;
     /// The first channel's interest zones.
     ZoneList GetInterestZones() const;
+    /// The zones to which a trigger may relate: the first channel's interest zones, its priority and general zones,
+    /// and its outline.
+    QStringList GetRelatedZoneNames() const;
 
     /// Whether trials can run on it. If not, the operator is told why.
     bool Validate() const;
