@@ -87,8 +87,9 @@ QStringList CTrackStore::ListTrackNames(const QString& animalName) const {
     return names;
 }
 
-bool CTrackStore::HasAnimalNameContaining(const QString& text) const {
-    return std::ranges::any_of(Trials, [&](const auto& entry) { return entry.second.Record.MouseName.contains(text); });
+bool CTrackStore::HasTracksOfGroup(const QString& group) const {
+    return std::ranges::any_of(
+        Trials, [&](const auto& entry) { return GroupOfAnimal(entry.second.Record.MouseName) == group; });
 }
 
 bool CTrackStore::AnyTrackHasData() const {

@@ -31,7 +31,8 @@ public:
     std::vector<TrackEntry> GetTracks();
     /// The trials of one animal, in the same order.
     QStringList ListTrackNames(const QString& animalName) const;
-    bool HasAnimalNameContaining(const QString& text) const;
+    /// Whether a trial was added for an animal of that group. A group's name may begin another's, as "A" does "AB".
+    bool HasTracksOfGroup(const QString& group) const;
     bool AnyTrackHasData() const;
     /// Whether any experiment has stored trials on the platform. True also when that cannot be read: it guards them.
     bool PlatformHasTracks(const CPlatform& platform) const;

@@ -167,14 +167,17 @@ TEST_F(Acquisition, AnAnimalsValuesAreStoredAsTheyAreEdited) {
     ChooseForItem("对照组-动物 2", "编辑动物属性", [](QWidget& dialog) {
         auto& list = Find<CMyList>(dialog, "attributeList");
         EXPECT_THAT(RowOf(list, 0), ElementsAre("1", "体重(g)", "20"));
+        EditCell(list, 0, 2, "25.5");
         EditCell(list, 0, 2, "2x5");
+        EXPECT_EQ(list.GetItemText(0, 2), "25.5");
         EditCell(list, 1, 2, "C57 黑");
         Click(dialog, "cancelButton");
     });
+    EXPECT_THAT(Notices.Take(), ElementsAre("体重(g)只能填写数值,如25.5"));
 
     const auto reopened = Lab.OpenBeside();
     EXPECT_THAT(reopened->ExperimentGroups.FindAnimalByName("对照组-动物 2")->attributeValues,
-                ElementsAre("25", "C57 黑"));
+                ElementsAre("25.5", "C57 黑"));
     EXPECT_THAT(reopened->ExperimentGroups.FindAnimalByName("对照组-动物 1")->attributeValues, ElementsAre("20", "甲"));
 }
 

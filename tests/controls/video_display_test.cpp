@@ -95,6 +95,46 @@ TEST_F(VideoDisplay, RefusesShapesThatWouldSpoilTheChannel) {
     EXPECT_TRUE(created.isEmpty());
 }
 
+TEST_F(VideoDisplay, AShapeWithoutAreaIsDroppedBeforeItIsNamed) {
+    QSignalSpy created(&Display, &CMyVideoDisplayWindow::WM_SHAPE_CREATED);
+    const auto box = [&](ZoneKind kind, std::vector<QPoint> points) {
+        Display.BeginDrawShape("A", kind, Qt::red);
+        RunModal([&] { Drag(Display, points); }, {});
+    };
+    const auto polygon = [&](std::vector<QPoint> vertices) {
+        Display.BeginDrawShape("A", ZoneKind::Polygon, Qt::red);
+        RunModal(
+            [&] {
+                for (const QPoint& vertex : vertices)
+                    QTest::mouseClick(&Display, &vertex == &vertices.back() ? Qt::RightButton : Qt::LeftButton, {},
+                                      vertex);
+            },
+            {});
+    };
+
+    for (const ZoneKind kind : {ZoneKind::Rectangle, ZoneKind::Ellipse}) {
+        box(kind, {{100, 100}, {100, 100}});
+        box(kind, {{100, 100}, {100, 140}, {200, 100}});
+    }
+    polygon({{100, 100}});
+    polygon({{100, 100}, {100, 100}, {200, 200}});
+    polygon({{100, 100}, {150, 150}, {200, 200}, {120, 120}});
+    // What the channel gets is in video pixels, two of these in each direction.
+    Display.SetDisplaySize(1280, 960);
+    box(ZoneKind::Rectangle, {{100, 100}, {101, 101}});
+
+    const QString boxRefusal = "区域没有面积,请按住鼠标左键拖动画出区域";
+    const QString polygonRefusal = "多边形至少要有三个不在一条直线上的顶点";
+    EXPECT_THAT(Notices.Take(), ElementsAre(boxRefusal, boxRefusal, boxRefusal, boxRefusal, polygonRefusal,
+                                            polygonRefusal, polygonRefusal, boxRefusal));
+    EXPECT_TRUE(created.isEmpty());
+    EXPECT_EQ(Display.FindZoneByAttribute("A", ZoneAttribute::General), nullptr);
+
+    // The tool is put down, as after a named shape.
+    RunModal([&] { Drag(Display, {{300, 300}, {400, 400}}); }, {});
+    EXPECT_TRUE(created.isEmpty());
+}
+
 TEST_F(VideoDisplay, DragsReachTheChannelsOwnObjectsAndClicksDoNot) {
     Display.SetDisplaySize(320, 240);
     Display.SelectZone("A", "场地");

@@ -119,9 +119,47 @@ TEST_F(ExperimentPage, ARefusedEditPutsTheStoredTextBack) {
     EXPECT_EQ(Shared->ExperimentGroups.GetGroups().size(), 1);
 }
 
+TEST_F(ExperimentPage, ANumericValueIsADecimalNumberAndAnythingElseChangesNothing) {
+    StartWithWeightAndStrain();
+    EnterRow(1, {"A", "2", "", "2,5"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"25.5", "25.5"}, {"25,5", "25.5"},   {"abc", "25.5"}, {"2.5.5", "25.5"}, {"25.5g", "25.5"}, {"-", "25.5"},
+        {".", "25.5"},    {"-0.75", "-0.75"}, {".5", ".5"},    {"", ""},          {"12", "12"},
+    };
+    for (const auto& [typed, kept] : cases) {
+        EditCell(Grid(), 1, kFirstField, typed);
+        const bool refused = QString(typed) != kept;
+        EXPECT_EQ(Notices.Take(), refused ? QStringList{"体重(g)只能填写数值,如25.5"} : QStringList()) << typed;
+        EXPECT_EQ(Row(1)[kFirstField], kept) << typed;
+        EXPECT_THAT(Shared->ExperimentGroups.FindAnimalByName("A-动物 2")->attributeValues, ElementsAre(kept, "2,5"))
+            << typed;
+    }
+
+    EditCell(Grid(), 1, kFirstField, "25.5");
+    Shared->StorePlatform();
+    Reopen();
+    EXPECT_THAT(Row(1).mid(kName), ElementsAre("A", "2", "25.5", "2,5"));
+}
+
+TEST_F(ExperimentPage, OnlyTrialsOfItsOwnAnimalsLockAGroup) {
+    TypeOver(NameEdit(), "x");
+    EnterRow(1, {"A", "5"});
+    EnterRow(2, {"AB", "5"});
+    StartTrialOf("AB-动物 1");
+
+    EditCell(Grid(), 1, kCount, "3");
+    EditCell(Grid(), 2, kCount, "3");
+    EXPECT_THAT(Notices.Take(), ElementsAre("该动物分组下已经添加了轨迹事件,减少动物个数会影响实验数据"));
+    EXPECT_TRUE(EditCell(Grid(), 1, kName, "A2"));
+    EXPECT_FALSE(EditCell(Grid(), 2, kName, "C"));
+    EXPECT_THAT(Row(1).mid(kName), ElementsAre("A2", "3"));
+    EXPECT_THAT(Row(2).mid(kName), ElementsAre("AB", "5"));
+    EXPECT_EQ(Shared->ExperimentGroups.GetGroupAnimalCount("A2"), 3);
+}
+
 TEST_F(ExperimentPage, GroupValuesStayUnderTheirOwnHeadingWhenAFieldIsDeleted) {
     CPlatform& platform = StartWithWeightAndStrain();
-    EnterRow(1, {"A", "1", "2kg5", "C57"});
+    EnterRow(1, {"A", "1", "25", "C57"});
     EXPECT_THAT(Row(0).mid(kFirstField), ElementsAre("体重(g)", "品系"));
     EXPECT_THAT(Shared->ExperimentGroups.FindAnimalByName("A-动物 1")->attributeValues, ElementsAre("25", "C57"));
 

@@ -44,7 +44,13 @@ TEST(Platform, ValidationNamesTheFirstThingThatIsWrong) {
 
     right.EventKeys.Set(false, 'A', {}, {});
     right.EventKeys.Set(true, 'B', "理毛", {});
-    EXPECT_THAT(complaints(), IsEmpty());
+    platform.Trigger = CEventOption{"到达", "z3", 1};
+    EXPECT_THAT(complaints(), ElementsAre("触发器到达的关联区域z3已不存在,请删除该触发器后重新添加"));
+
+    for (const char* zone : {"z1", "场地"}) {
+        platform.Trigger->RelativeZone = zone;
+        EXPECT_THAT(complaints(), IsEmpty()) << zone;
+    }
     EXPECT_THAT(platform.GetManualEventNames(), ElementsAre("理毛"));
     EXPECT_EQ(left.GetZoneSummary(), "C:场地N:z1z2");
 }

@@ -18,8 +18,6 @@ CAnimalInfoList::CAnimalInfoList(const AnimalRecord& animal, std::span<const CAn
         // An experiment that was opened without its platform has values but no fields.
         const CAnimalField field = row < std::ssize(fields) ? fields[row] : CAnimalField{.Type = FieldType::Text};
         AppendRow({QString::number(row + 1), field.GetTitle(), animal.attributeValues[row]});
-        if (field.Type == FieldType::Numeric)
-            SetDigitsOnly(row, kValueColumn);
     }
 }
 
@@ -36,8 +34,12 @@ CEditAnimalFieldDlg::CEditAnimalFieldDlg(AnimalRecord& animal, std::span<const C
     auto* list = new CAnimalInfoList(animal, fields);
     Content()->addWidget(MakeLabel(animal.name, "animalName"));
     Content()->addWidget(list);
-    connect(list, &CMyList::WM_LIST_CELL_EDITED, this, [this, list, &animal] {
-        animal.SetAttributeValues(list->GetValues());
-        emit WM_ANIMAL_FIELD_EDITED();
-    });
+    connect(list, &CMyList::WM_LIST_CELL_EDITED, this,
+            [this, list, &animal, fields = std::vector(fields.begin(), fields.end())](int row) {
+                const QString value = list->GetItemText(row, kValueColumn);
+                if (row < std::ssize(fields) && !fields[row].CheckValue(value, windowTitle()))
+                    return list->SetItemText(row, kValueColumn, animal.attributeValues.value(row));
+                animal.SetAttributeValues(list->GetValues());
+                emit WM_ANIMAL_FIELD_EDITED();
+            });
 }

@@ -7,7 +7,7 @@
 #include "model/groups.h"
 #include "model/platform/platform.h"
 
-/// An animal's attribute values, one a row. Those of numeric fields take digits only.
+/// An animal's attribute values, one a row.
 class CAnimalInfoList : public CMyList {
 public:
     CAnimalInfoList(const AnimalRecord& animal, std::span<const CAnimalField> fields);

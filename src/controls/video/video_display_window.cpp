@@ -26,6 +26,27 @@ ZoneHandle MakeEmptyShape(ZoneKind kind, const QColor& color) {
     return kind == ZoneKind::Ellipse ? MakeZoneHandle<CEllipseShape>(color) : MakeZoneHandle<CRectShape>(color);
 }
 
+/// Without area a zone holds no animal, and an outline of none gives a channel that never tracks.
+bool HasArea(const CZoneShape& zone) {
+    if (zone.Kind != ZoneKind::Polygon) {
+        const QPoint diagonal = zone.GetPoint(1) - zone.GetPoint(0);
+        return diagonal.x() != 0 && diagonal.y() != 0;
+    }
+    // Some three vertices must not lie on one line. If none is off the line through the first and another, all are
+    // on it.
+    if (zone.GetPointCount() < 3)
+        return false;
+    const QPoint first = zone.GetPoint(0);
+    for (int i = 1; i < zone.GetPointCount(); ++i)
+        for (int j = i + 1; j < zone.GetPointCount(); ++j) {
+            const QPoint a = zone.GetPoint(i) - first;
+            const QPoint b = zone.GetPoint(j) - first;
+            if (a.x() * b.y() != a.y() * b.x())
+                return true;
+        }
+    return false;
+}
+
 bool IsPlainLeftDrag(const QMouseEvent& event) {
     return event.buttons() == Qt::LeftButton && !(event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
 }
@@ -346,6 +367,21 @@ void CMyVideoDisplayWindow::FinishShape() {
     NewShape->Closed = true;
     const ZoneHandle drawn = NewShape;
     const QString channel = NewShapeChannel;
+    drawn->BoundsWidth = width();
+    drawn->BoundsHeight = height();
+    const ZoneHandle zone = CloneShapeScaled(*drawn, 1, 1);
+    zone->ScaleFrom(*drawn, ScaleX, ScaleY);
+    zone->BoundsWidth = VideoSize.width();
+    zone->BoundsHeight = VideoSize.height();
+    // In video pixels, which is what the channel gets: a narrow shape on an enlarged display may have none there.
+    if (!HasArea(*zone)) {
+        ClearSelection();
+        Notify(zone->Kind == ZoneKind::Polygon ? "多边形至少要有三个不在一条直线上的顶点"
+                                               : "区域没有面积,请按住鼠标左键拖动画出区域",
+               "图元");
+        return;
+    }
+
     update();
     CZoneInfoInputDlg dialog(this);
     const bool named = dialog.DoModal();
@@ -353,14 +389,10 @@ void CMyVideoDisplayWindow::FinishShape() {
     if (!named || !MayAdd(channel, dialog.GetName(), dialog.GetAttribute()))
         return;
 
-    drawn->SetName(dialog.GetName());
-    drawn->Attribute = dialog.GetAttribute();
-    drawn->BoundsWidth = width();
-    drawn->BoundsHeight = height();
-    const ZoneHandle zone = CloneShapeScaled(*drawn, 1, 1);
-    zone->ScaleFrom(*drawn, ScaleX, ScaleY);
-    zone->BoundsWidth = VideoSize.width();
-    zone->BoundsHeight = VideoSize.height();
+    for (const ZoneHandle& shape : {drawn, zone}) {
+        shape->SetName(dialog.GetName());
+        shape->Attribute = dialog.GetAttribute();
+    }
     ShownZones.Add(channel, drawn);
     VideoZones.Add(channel, zone);
 

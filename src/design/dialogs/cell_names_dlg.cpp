@@ -55,6 +55,11 @@ QStringList CellNamesDlg::GetZoneNames() const {
 
 bool CellNamesDlg::CheckInput() {
     QStringList names = GetZoneNames();
+    // The cells are found by their names, as every zone is.
+    if (names.contains(QString())) {
+        Notify("请为每个子区域命名", windowTitle());
+        return false;
+    }
     if (names.removeDuplicates() > 0) {
         Notify("各区域命名不能重复", windowTitle());
         return false;

@@ -14,16 +14,6 @@ namespace {
 constexpr int kProposedSeconds = 3;
 constexpr NumberRange kStayRange{0, 10};
 
-QStringList RelatedZoneNames(const CPlatform& platform) {
-    QStringList names;
-    for (const ZoneHandle& zone : platform.GetInterestZones())
-        names << zone->GetName();
-    names << platform.GetZoneNames();
-    if (const ChannelHandle first = platform.GetChannelAt(0); first && first->GetOutlineZone())
-        names << first->GetOutlineZone()->GetName();
-    return names;
-}
-
 }  // namespace
 
 CEventAndOptionInputDlg::CEventAndOptionInputDlg(const CPlatform& platform, QWidget* parent)
@@ -32,7 +22,7 @@ CEventAndOptionInputDlg::CEventAndOptionInputDlg(const CPlatform& platform, QWid
       ZoneCombo(new QComboBox),
       SecondsEdit(new NumberEdit(kProposedSeconds, kStayRange, "secondsEdit")) {
     ZoneCombo->setObjectName("zoneCombo");
-    ZoneCombo->addItems(RelatedZoneNames(platform));
+    ZoneCombo->addItems(platform.GetRelatedZoneNames());
 
     auto* eventBox = new CColorGroupBox("事件属性", "eventGroup");
     Content()->addWidget(eventBox);

@@ -47,7 +47,7 @@ GroupGrid::GroupGrid() {
         else if (column == kCountColumn)
             emit CountEdited(id);
         else
-            emit ValueEdited(id);
+            emit ValueEdited(id, column - kFirstFieldColumn);
     });
 }
 
@@ -61,12 +61,10 @@ void GroupGrid::SetFields(const std::vector<CAnimalField>& fields) {
 
     Fields = fields;
     SetColumnCount(kFirstFieldColumn + static_cast<int>(Fields.size()));
-    for (int column = kFirstFieldColumn; const CAnimalField& field : Fields) {
-        SetHeader(column, field.GetTitle());
-        for (int id = 0; id < CExprGroupSet::kMaxGroups; ++id)
-            SetCellDigitsOnly(RowOf(id), column, field.Type == FieldType::Numeric);
-        ++column;
-    }
+    // A numeric value's cell takes any text, which the page checks: one that took digits only would drop the point
+    // of 25.5 without a word.
+    for (int column = kFirstFieldColumn; const CAnimalField& field : Fields)
+        SetHeader(column++, field.GetTitle());
     for (int id = 0; id < CExprGroupSet::kMaxGroups; ++id)
         ShowValues(id, kept[id]);
     FitColumns();
@@ -96,6 +94,10 @@ void GroupGrid::ShowCount(int id, std::optional<int> count) {
 void GroupGrid::ShowValues(int id, const QStringList& values) {
     for (int column = kFirstFieldColumn; column < GetColumnCount(); ++column)
         SetCellText(RowOf(id), column, values.value(column - kFirstFieldColumn));
+}
+
+void GroupGrid::ShowValue(int id, int field, const QString& value) {
+    SetCellText(RowOf(id), kFirstFieldColumn + field, value);
 }
 
 void GroupGrid::LockName(int id) {

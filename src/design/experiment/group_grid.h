@@ -21,12 +21,15 @@ public:
     void ShowName(int id, const QString& name);
     /// An absent count is an empty cell.
     void ShowCount(int id, std::optional<int> count);
+    /// The value of the field at that index.
+    void ShowValue(int id, int field, const QString& value);
     void LockName(int id);
 
 signals:
     void NameEdited(int id);
     void CountEdited(int id);
-    void ValueEdited(int id);
+    /// `field` indexes the fields that SetFields gave.
+    void ValueEdited(int id, int field);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

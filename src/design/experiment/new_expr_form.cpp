@@ -50,7 +50,7 @@ CNewExprForm::CNewExprForm(Workspace& workspace, QWidget* parent)
     connect(DescriptionEdit, &QPlainTextEdit::textChanged, this, &CNewExprForm::OnDescriptionChanged);
     connect(Grid, &GroupGrid::NameEdited, this, &CNewExprForm::OnGroupNameEdited);
     connect(Grid, &GroupGrid::CountEdited, this, &CNewExprForm::OnGroupCountEdited);
-    connect(Grid, &GroupGrid::ValueEdited, this, &CNewExprForm::StoreGroup);
+    connect(Grid, &GroupGrid::ValueEdited, this, &CNewExprForm::OnGroupValueEdited);
 }
 
 void CNewExprForm::LayoutControls() {
@@ -110,13 +110,24 @@ void CNewExprForm::OnGroupCountEdited(int id) {
     if (shown.animalCount > CExprGroupSet::kMaxAnimalsPerGroup)
         Notify(QString("每个分组最多%1只动物").arg(CExprGroupSet::kMaxAnimalsPerGroup), kWarning);
     else if (shown.animalCount < Shared.ExperimentGroups.GetGroupAnimalCount(shown.name) &&
-             Shared.TrackStore.HasAnimalNameContaining(shown.name))
+             Shared.TrackStore.HasTracksOfGroup(shown.name))
         Notify("该动物分组下已经添加了轨迹事件,减少动物个数会影响实验数据", kWarning);
     else
         return StoreGroup(id);
 
     const GroupRecord* stored = Shared.ExperimentGroups.FindGroupById(id);
     Grid->ShowCount(id, stored ? std::optional(stored->animalCount) : std::nullopt);
+}
+
+void CNewExprForm::OnGroupValueEdited(int id, int field) {
+    const CPlatform* platform = Shared.CurrentPlatform.get();
+    if (!platform || field >= platform->GetFieldCount())
+        return StoreGroup(id);
+    if (platform->GetFields()[field].CheckValue(Grid->ReadGroup(id).attributeValues.value(field), kWarning))
+        return StoreGroup(id);
+
+    const GroupRecord* stored = Shared.ExperimentGroups.FindGroupById(id);
+    Grid->ShowValue(id, field, stored ? stored->attributeValues.value(field) : QString());
 }
 
 void CNewExprForm::StoreGroup(int id) {
@@ -153,7 +164,7 @@ void CNewExprForm::OnExperimentLoaded() {
 void CNewExprForm::OnTrackEventAdded() {
     LockName();
     for (const GroupRecord& group : Shared.ExperimentGroups.GetGroups())
-        if (group.animalCount > 0 && Shared.TrackStore.HasAnimalNameContaining(group.name))
+        if (group.animalCount > 0 && Shared.TrackStore.HasTracksOfGroup(group.name))
             Grid->LockName(group.id);
 }
 

@@ -34,6 +34,7 @@ private:
     void OnDescriptionChanged();
     void OnGroupNameEdited(int id);
     void OnGroupCountEdited(int id);
+    void OnGroupValueEdited(int id, int field);
     void StoreGroup(int id);
 
     Workspace& Shared;

@@ -104,9 +104,8 @@ void CExprPlatform::OnPageSelected(Page page) {
 }
 
 void CExprPlatform::OnVideoSourceChosen(const SourceChoice& source) {
-    if (!Locks.Allows(DesignCommand::ChooseSource))
+    if (!Locks.Allows(DesignCommand::ChooseSource) || !Preview.Replace(source))
         return;
-    Preview.Open(source);
     Editor.SetSource(source);
     Tree->ShowSource(source);
 }

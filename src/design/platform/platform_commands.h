@@ -20,7 +20,8 @@ public:
     void OnExperimentLoaded();
 
 private:
-    /// Offers to save a platform that is about to be replaced. False when that was wanted and failed.
+    /// Offers to save a platform that is about to be replaced. False when that was wanted and failed, also when the
+    /// platform is not valid.
     bool PromptSavePlatform();
     bool IsStored() const;
 

@@ -21,30 +21,52 @@ VideoPreview::VideoPreview(Workspace& workspace, CMyVideoDisplayWindow& display)
 
 void VideoPreview::Open(const SourceChoice& source) {
     StopVideo();
-    Source = source.Kind;
+    Replace(source);
+}
+
+bool VideoPreview::Replace(const SourceChoice& source) {
     if (!(source.Kind == VideoSource::File ? OpenVideoFileSource(source.Path) : OpenCameraSource(source.CameraIndex)))
-        return StopVideo();
+        return false;
     Work.AnimalDetector->SetVideoSize(Work.CurrentPlatform->VideoWidth, Work.CurrentPlatform->VideoHeight);
     Stillness = StillWatch(FrameRate);
     UpdateTimer();
+    return true;
 }
 
 bool VideoPreview::OpenCameraSource(int index) {
+    // The manager holds one camera, so one that plays gives way, and comes back if the other does not open.
+    if (!CheckSize(Work.CameraManager.GetFrameSize()))
+        return false;
+    const bool cameraPlays = Source == VideoSource::Camera;
+    if (cameraPlays)
+        Work.CameraManager.MarkClosed();
     if (!Work.CameraManager.Open(index)) {
         Notify("打开摄像机失败", "打开摄像机");
+        if (cameraPlays)
+            Work.CameraManager.Open(CameraIndex);
         return false;
     }
+    Reader.reset();
+    Source = VideoSource::Camera;
+    CameraIndex = index;
     FrameRate = kCameraFrameRate;
-    return CheckSize(Work.CameraManager.GetFrameSize());
+    return true;
 }
 
 bool VideoPreview::OpenVideoFileSource(const QString& path) {
-    if (!Reader.emplace(path).StratCapture()) {
+    // Beside the present source, which stops only once this one is known to play.
+    auto reader = std::make_unique<CTembrol>(path);
+    if (!reader->StratCapture()) {
         Notify("打开视频失败", "打开视频");
         return false;
     }
+    if (!CheckSize({reader->GetVideoWidth(), reader->GetVideoHeight()}))
+        return false;
+    StopVideo();
+    Reader = std::move(reader);
+    Source = VideoSource::File;
     FrameRate = Reader->GetFrameRate();
-    return CheckSize({Reader->GetVideoWidth(), Reader->GetVideoHeight()});
+    return true;
 }
 
 bool VideoPreview::CheckSize(cv::Size size) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QTimer>
 
 #include "controls/video/video_display_window.h"
@@ -20,6 +22,9 @@ public:
 
     /// Stops the present source and plays this one. If it cannot, the operator is told. Needs a current platform.
     void Open(const SourceChoice& source);
+    /// Plays this source in place of the present one. If it cannot, the operator is told, the present one plays on,
+    /// and the result is false.
+    bool Replace(const SourceChoice& source);
     void StopVideo();
     bool IsOpen() const;
 
@@ -45,7 +50,8 @@ private:
     bool Shown = false;
 
     std::optional<VideoSource> Source;  ///< Nothing while none is open.
-    std::optional<CTembrol> Reader;
+    int CameraIndex = -1;               ///< Of the camera source.
+    std::unique_ptr<CTembrol> Reader;   ///< Of the file source.
     int FrameRate = 0;
     cv::Mat Frame;  ///< The preview's own copy, on which it may draw.
     StillWatch Stillness;

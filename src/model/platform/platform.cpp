@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include <QRegularExpression>
+
 #include "base/notice.h"
 #include "base/text.h"
 
@@ -25,6 +27,15 @@ bool Refuse(const QString& text) {
 }
 
 }  // namespace
+
+bool CAnimalField::CheckValue(const QString& value, const QString& caption) const {
+    // Only ASCII digits and the point: a comma or a full-width digit would be read as another number, or as none.
+    static const QRegularExpression kDecimal(QRegularExpression::anchoredPattern(R"(-?([0-9]+(\.[0-9]*)?|\.[0-9]+))"));
+    if (Type == FieldType::Text || value.isEmpty() || kDecimal.match(value).hasMatch())
+        return true;
+    Notify(QString("%1只能填写数值,如25.5").arg(GetTitle()), caption);
+    return false;
+}
 
 QStringList CPlatform::GetFieldNames() const {
     QStringList names;
@@ -109,6 +120,16 @@ ZoneList CPlatform::GetInterestZones() const {
     return Channels.empty() ? ZoneList() : Channels.front()->GetInterestZones();
 }
 
+QStringList CPlatform::GetRelatedZoneNames() const {
+    QStringList names;
+    for (const ZoneHandle& zone : GetInterestZones())
+        names << zone->GetName();
+    names << GetZoneNames();
+    if (!Channels.empty() && Channels.front()->GetOutlineZone())
+        names << Channels.front()->GetOutlineZone()->GetName();
+    return names;
+}
+
 bool CPlatform::Validate() const {
     if (Channels.empty())
         return Refuse("请添加视频通道");
@@ -121,5 +142,9 @@ bool CPlatform::Validate() const {
     const std::vector<char> keys = GetManualEventKeys();
     if (std::set(keys.begin(), keys.end()).size() != keys.size())
         return Refuse("请检测各通道下手动记录事件快捷键是否重复?");
+    // A trigger whose zone is gone would be taken for one on the outline, and end tests long before their time.
+    if (Trigger && !GetRelatedZoneNames().contains(Trigger->RelativeZone))
+        return Refuse(QString("触发器%1的关联区域%2已不存在,请删除该触发器后重新添加")
+                          .arg(Trigger->EventName, Trigger->RelativeZone));
     return true;
 }

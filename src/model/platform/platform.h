@@ -24,6 +24,9 @@ struct CAnimalField {
 
     /// The heading of its column: "体重(g)" for a numeric field, the bare name for a text.
     QString GetTitle() const { return Type == FieldType::Numeric ? Name + '(' + Unit + ')' : Name; }
+    /// Whether the text may be an animal's value; if not, the operator is told. A numeric field takes a decimal number
+    /// with an optional minus sign and at most one point, such as "-25.5", or nothing; a text field takes any text.
+    bool CheckValue(const QString& value, const QString& caption) const;
     bool operator==(const CAnimalField&) const = default;
 };
 
@@ -87,6 +90,9 @@ public:
     QStringList GetZoneNames() const;
     /// The first channel's interest zones.
     ZoneList GetInterestZones() const;
+    /// The zones to which a trigger may relate: the first channel's interest zones, its priority and general zones,
+    /// and its outline.
+    QStringList GetRelatedZoneNames() const;
 
     /// Whether trials can run on it. If not, the operator is told why.
     bool Validate() const;

@@ -189,13 +189,14 @@ TEST_F(PlatformPage, CellsTakeNoOtherZonesNameAndAreNotDeletedSingly) {
     LoadArena();
     Select({"图元设置"});
     Press("split3Button", {[&](QWidget& dialog) {
-              for (const QString& name : {QString("场地"), QString("Zone1"), QString(26, u'区'), QString("zone1")}) {
+              for (const QString& name :
+                   {QString("场地"), QString("Zone1"), QString(26, u'区'), QString(), QString("zone1")}) {
                   TypeOver(dialog, "cell5Edit", name);
                   Click(dialog, "okButton");
               }
           }});
     EXPECT_THAT(Notices.Take(), ElementsAre("不能为两个图元取同样的名字!", "各区域命名不能重复",
-                                            "名称过长:最多51个英文字符或25个汉字"));
+                                            "名称过长:最多51个英文字符或25个汉字", "请为每个子区域命名"));
     Select({"zone1"});
     Press("deleteZoneButton");
     EXPECT_THAT(Notices.Take(), Contains("该区域为分割子区域,不能删除"));

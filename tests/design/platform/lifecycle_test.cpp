@@ -44,8 +44,12 @@ TEST_F(PlatformPage, FailedAndCancelledCommandsLeaveWhatThePageHad) {
 TEST_F(PlatformPage, SavesOnlyAValidPlatformThatChanged) {
     NewPlatform("abc");
     Press("savePlatformButton");
-    EXPECT_THAT(Notices.Take(), ElementsAre("请添加视频通道"));
+    Press("newPlatformButton");
+    EXPECT_THAT(Notices.Take(), ElementsAre("请添加视频通道", "是否保存平台abc?", "请添加视频通道"));
 
+    AddChannel("左");
+    Select({"左", "图元设置"});
+    Draw("rectangle", "outline", "场地", {{60, 100}, {330, 380}});
     Press("newPlatformButton", {[](QWidget& dialog) {
               for (const char* name : {"", "Abc", "xyz"})
                   EnterName(name)(dialog);
@@ -60,6 +64,31 @@ TEST_F(PlatformPage, SavesOnlyAValidPlatformThatChanged) {
     EXPECT_THAT(Notices.Take(), IsEmpty());
     ReopenExperiment();
     EXPECT_EQ(Platform().GetName(), "旷场");
+}
+
+TEST_F(PlatformPage, NoWayOfStoringFromThePageTakesAnInvalidPlatform) {
+    LoadArena([](CPlatform& platform) {
+        platform.GetChannelAt(0)->AddZone(RectZone("圆柱", ZoneAttribute::Interest, 100, 100, 150, 150));
+        platform.Trigger = CEventOption{"到达", "圆柱", 1};
+    });
+    Select({"圆柱"});
+    Press("deleteZoneButton");
+    Notices.Take();
+    constexpr auto kRefusal = "触发器到达的关联区域圆柱已不存在,请删除该触发器后重新添加";
+
+    Press("savePlatformButton");
+    EXPECT_THAT(Notices.Take(), ElementsAre(kRefusal));
+    for (const char* button : {"newPlatformButton", "loadPlatformButton"}) {
+        Press(button);
+        EXPECT_THAT(Notices.Take(), ElementsAre("是否保存对平台旷场的修改?", kRefusal)) << button;
+    }
+    UseMenu({"旷场"}, "平台另存为");
+    EXPECT_THAT(Notices.Take(), ElementsAre(kRefusal));
+
+    EXPECT_EQ(Platform().GetName(), "旷场");
+    EXPECT_TRUE(Work->HasPlatformChanges());
+    EXPECT_THAT(Work->PlatformStore.GetPlatformNames(), ElementsAre("旷场"));
+    EXPECT_TRUE(Work->PlatformStore.LoadPlatform("旷场")->GetChannelAt(0)->FindInterestZone("圆柱"));
 }
 
 TEST_F(PlatformPage, DeletesAPlatformWithTrialsOnlyAfterASecondQuestion) {

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLineEdit>
 #include <QSlider>
 #include <QTest>
 
@@ -130,5 +131,41 @@ TEST_F(PlatformPage, TheSourceListShowsTheSourceInUse) {
     EXPECT_EQ(list.currentText(), "摄像机:乙");
     EXPECT_EQ(Camera->OpenIndex, 1);
     Press("savePlatformButton");
+    EXPECT_EQ(Work->PlatformStore.LoadPlatform("旷场")->VideoSourceType, VideoSource::Camera);
+}
+
+TEST_F(PlatformPage, ARefusedSourceLeavesTheOneThatPlaysAndIsStored) {
+    const QString first = Work.Folder.Path + "/first.avi";
+    const QString small = Work.Folder.Path + "/small.avi";
+    ASSERT_TRUE((Scene{.Animals = {{RestingAt(cv::Point(kAnimal.x(), kAnimal.y()))}}}.WriteAvi(first, 10)));
+    ASSERT_TRUE((Scene{.Size = {320, 240}}.WriteAvi(small, 3)));
+    LoadArena([&](CPlatform& platform) {
+        platform.VideoSourceType = VideoSource::File;
+        platform.SetVideoFilePath(first);
+    });
+    const auto& list = Find<QComboBox>(*Widget, "sourceCombo");
+    const auto expectPlaying = [&](const QString& shown) {
+        EXPECT_EQ(list.currentText(), shown);
+        EXPECT_FALSE(Work->HasPlatformChanges());
+        Display().ClearFrame();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ShowsBox(Display(), kAnimal); }));
+    };
+
+    Camera->Broken = true;
+    ChooseVideoFile(small);
+    ChooseEntry(*Widget, "sourceCombo", "摄像机:测试摄像机");
+    EXPECT_THAT(Notices.Take(), ElementsAre("该视频与平台视频源分辨率不一致", "打开摄像机失败"));
+    expectPlaying("打开视频文件");
+    EXPECT_EQ(Find<QLineEdit>(*Widget, "pathEdit").text(), first);
+    Press("savePlatformButton");
+    EXPECT_EQ(Work->PlatformStore.LoadPlatform("旷场")->GetVideoFilePath(), first);
+
+    Camera->Broken = false;
+    ChooseEntry(*Widget, "sourceCombo", "摄像机:测试摄像机");
+    Press("savePlatformButton");
+    ChooseVideoFile(small);
+    EXPECT_THAT(Notices.Take(),
+                ElementsAre("是否保存对平台:旷场的修改?", "平台更新成功", "该视频与平台视频源分辨率不一致"));
+    expectPlaying("摄像机:测试摄像机");
     EXPECT_EQ(Work->PlatformStore.LoadPlatform("旷场")->VideoSourceType, VideoSource::Camera);
 }
