@@ -54,10 +54,11 @@ bool CTrackAnalysis::UpdateLive(const CPlatform& platform, const CTrackRecord& r
     const bool fired = platform.Trigger && Trigger.ValidLatency == kNotYet && Trigger.Update(point);
     if (fired)
         Messages.push_back({EventKind::Exploration, "有效进入事件关联区域", point.Time, Trigger.Accumulated});
-    if (!OpenEnded && (fired || Elapsed >= static_cast<float>(platform.EndDelay)))
-        return true;
-    StepZones(previous, point, &Messages);
-    return false;
+    // The point that ends the test still counts in its zone, as it does when the stored points are recomputed; only
+    // an entry there is not reported.
+    const bool ends = !OpenEnded && (fired || Elapsed >= static_cast<float>(platform.EndDelay));
+    StepZones(previous, point, ends ? nullptr : &Messages);
+    return ends;
 }
 
 void CTrackAnalysis::Finish(CTrackRecord& record) {
