@@ -8,7 +8,7 @@ bool CTrackAnalysis::Setup(const CPlatform& platform, const QString& channelName
     return true;
 }
 
-void CTrackAnalysis::StartLive(const CPlatform& platform, CTrackRecord& record, StartMode mode, float armTime) {
+void CTrackAnalysis::StartLive(const CPlatform& platform, CTrackRecord& record, StartMode mode, double armTime) {
     if (!Setup(platform, record.GetChannelName()))
         return;
     record.ClearPoints();
@@ -21,20 +21,20 @@ void CTrackAnalysis::StartLive(const CPlatform& platform, CTrackRecord& record, 
     Trigger.Init(platform, record.GetChannelName());
 }
 
-bool CTrackAnalysis::IsStartDelayOver(const CPlatform& platform, float time) const {
-    return time - ArmTime > static_cast<float>(platform.StartDelay);
+bool CTrackAnalysis::IsStartDelayOver(const CPlatform& platform, double time) const {
+    return SecondsBetween(ArmTime, time) > static_cast<float>(platform.StartDelay);
 }
 
-bool CTrackAnalysis::CheckStart(const CPlatform& platform, float time) {
+bool CTrackAnalysis::CheckStart(const CPlatform& platform, double time) {
     if (!AutomaticStart && IsStartDelayOver(platform, time))
         Started = true;
     return Started;
 }
 
-DelayCheck CTrackAnalysis::CheckDelays(const CPlatform& platform, const CTrackRecord& record, float time) {
+DelayCheck CTrackAnalysis::CheckDelays(const CPlatform& platform, const CTrackRecord& record, double time) {
     if (Started)
-        return time - record.StartTime > static_cast<float>(platform.EndDelay) ? DelayCheck::TimeOver
-                                                                               : DelayCheck::Nothing;
+        return SecondsBetween(record.StartTime, time) > static_cast<float>(platform.EndDelay) ? DelayCheck::TimeOver
+                                                                                              : DelayCheck::Nothing;
     Started = IsStartDelayOver(platform, time);
     return Started ? DelayCheck::Started : DelayCheck::Nothing;
 }
