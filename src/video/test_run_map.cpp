@@ -8,7 +8,7 @@
 
 namespace {
 
-void NoteStart(CTrackRecord& track, float elapsed) {
+void NoteStart(CTrackRecord& track, double elapsed) {
     track.TrackDate = QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm:ss");
     track.StartTime = elapsed;
 }
@@ -41,7 +41,7 @@ int CTestRunMap::FindChannelAt(const CPlatform& platform, int x, int y) {
 }
 
 bool CTestRunMap::Start(const CPlatform& platform, int channel, CTrackRecord& track, CTrackAnalysis& analysis,
-                        StartMode mode, float armTime) {
+                        StartMode mode, double armTime) {
     const ChannelHandle arena = platform.GetChannelAt(channel);
     if (!arena || Tests.contains(channel))
         return false;
@@ -51,7 +51,7 @@ bool CTestRunMap::Start(const CPlatform& platform, int channel, CTrackRecord& tr
     return true;
 }
 
-std::optional<TargetReport> CTestRunMap::ProcessTarget(const CPlatform& platform, float elapsed,
+std::optional<TargetReport> CTestRunMap::ProcessTarget(const CPlatform& platform, double elapsed,
                                                        const BQ_MouseTarget& target) {
     const int channel = FindChannelAt(platform, target.Body.x, target.Body.y);
     const auto [track, analysis] = Find(channel);
@@ -76,7 +76,7 @@ std::optional<TargetReport> CTestRunMap::ProcessTarget(const CPlatform& platform
                         .EndsTest = ends};
 }
 
-std::vector<int> CTestRunMap::ProcessUnseen(const CPlatform& platform, float elapsed, std::span<const int> seen) {
+std::vector<int> CTestRunMap::ProcessUnseen(const CPlatform& platform, double elapsed, std::span<const int> seen) {
     std::vector<int> over;
     for (const int channel : ListUnseenChannels(seen)) {
         const auto [track, analysis] = Find(channel);

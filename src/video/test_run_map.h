@@ -15,8 +15,8 @@ struct TargetReport {
 
     bool IsImmobile() const { return StateFlags & kImmobile; }
 
-    float StartTime = 0;  ///< Of the test, in seconds on the source's clock.
-    float Duration = 0;   ///< The point's time in seconds since then.
+    double StartTime = 0;  ///< Of the test, in seconds on the source's clock.
+    float Duration = 0;    ///< The point's time in seconds since then.
     int Channel = -1;
     QString ZoneName;
     int StateFlags = 0;
@@ -35,15 +35,15 @@ public:
     /// Empties the trial and arms its test. False, with nothing done, when the platform has no such channel or the
     /// channel runs a test already.
     bool Start(const CPlatform& platform, int channel, CTrackRecord& track, CTrackAnalysis& analysis, StartMode mode,
-               float armTime);
+               double armTime);
 
     /// Gives a detection to the test of the channel that it lies in, and starts that test if its time has come.
     /// Nothing when no point was taken.
-    std::optional<TargetReport> ProcessTarget(const CPlatform& platform, float elapsed, const BQ_MouseTarget& target);
+    std::optional<TargetReport> ProcessTarget(const CPlatform& platform, double elapsed, const BQ_MouseTarget& target);
 
     /// Ends a frame: of the tests that took no point in it, starts those whose delay has passed, and returns the
     /// channels whose time is over, for the caller to stop. `seen` are the channels of the frame's reports.
-    std::vector<int> ProcessUnseen(const CPlatform& platform, float elapsed, std::span<const int> seen);
+    std::vector<int> ProcessUnseen(const CPlatform& platform, double elapsed, std::span<const int> seen);
 
     /// Removes the channel's test. True when the trial has points: it is then tested and its indices are computed.
     /// Of a trial without any, the operator is told. A caller that needs the trial finds it first.

@@ -15,6 +15,25 @@ void PrintTo(Ending ending, std::ostream* stream) {
 
 class TestEnding : public Acquisition, public testing::WithParamInterface<Ending> {};
 
+/// The stored indices of a trial are those that its stored points give again, as a refresh on the results page
+/// computes them.
+void ExpectRefreshChangesNothing(const CPlatform& platform, const StoredTrial& stored) {
+    CTrackRecord record = stored.Record;
+    CTrackAnalysis refreshed;
+    refreshed.Recompute(platform, record);
+    const auto expectSame = [](ZoneStatistics kept, const ZoneStatistics& again) {
+        kept.Entered = again.Entered;  // A pass's working state, which is not stored.
+        EXPECT_EQ(kept, again) << again.ZoneName.toStdString();
+    };
+    expectSame(stored.Analysis.GetTrackStatistics(), refreshed.GetTrackStatistics());
+    ASSERT_EQ(stored.Analysis.GetZoneCount(), refreshed.GetZoneCount());
+    for (int zone = 0; zone < refreshed.GetZoneCount(); ++zone)
+        expectSame(stored.Analysis.GetZoneStatistics(zone), refreshed.GetZoneStatistics(zone));
+    ASSERT_EQ(stored.Analysis.GetInterestCount(), refreshed.GetInterestCount());
+    for (int object = 0; object < refreshed.GetInterestCount(); ++object)
+        EXPECT_EQ(stored.Analysis.GetInterestValues(object), refreshed.GetInterestValues(object));
+}
+
 TEST_P(TestEnding, StoresTheIndicesOfTheKnownPath) {
     constexpr double kCrossing = 2.76;  // Into the lower zone, in seconds since the start.
     const Ending ending = GetParam();
@@ -52,6 +71,7 @@ TEST_P(TestEnding, StoresTheIndicesOfTheKnownPath) {
     EXPECT_EQ(stored.Record.GetChannelName(), "左");
     EXPECT_EQ(stored.Record.VideoSourceType, camera ? VideoSource::Camera : VideoSource::File);
     EXPECT_EQ(QFile::exists(stored.Record.VideoRecordFileName), camera);
+    ExpectRefreshChangesNothing(Platform(), stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Acquisition, TestEnding,
@@ -142,14 +162,16 @@ TEST_F(Acquisition, ManualEventsAreTimedFromTheStartOfTheirTrial) {
     Start(trial, "左");
     ShowWindow(Page);
 
-    hold(Qt::Key_A, 1.4, 2.0);  // Pressed before the start, which comes at 1.64 s.
+    hold(Qt::Key_A, 0.8, 1.2);  // Over before the start, which comes at 1.64 s.
+    hold(Qt::Key_A, 1.4, 2.0);  // Pressed before the start: it counts from there.
     hold(Qt::Key_B, 2.0, 2.2);  // The other channel's key.
     hold(Qt::Key_A, 2.2, 3.6);  // Across the entry into the lower zone.
     auto& list = Find<CMyList>(Page, "behaviourList");
     RunUntil(3.7);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list.rowCount() == 2; }));
-    EXPECT_THAT(RowOf(list, 0), ElementsAre("左", "手动记录行为", "0.560", "理毛", "1.400"));
-    EXPECT_THAT(RowOf(list, 1), ElementsAre("左", "区域行为", testing::_, "进入区域:下", ""));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list.rowCount() == 3; }));
+    EXPECT_THAT(RowOf(list, 0), ElementsAre("左", "手动记录行为", "0.000", "理毛", "0.360"));
+    EXPECT_THAT(RowOf(list, 1), ElementsAre("左", "手动记录行为", "0.560", "理毛", "1.400"));
+    EXPECT_THAT(RowOf(list, 2), ElementsAre("左", "区域行为", testing::_, "进入区域:下", ""));
 
     QLineEdit field(&Page);
     field.show();
@@ -176,7 +198,8 @@ TEST_F(Acquisition, ManualEventsAreTimedFromTheStartOfTheirTrial) {
     for (const EventLogEntry& event : stored.Record.EventLog.GetAll())
         if (event.EventType == EventKind::ManualKey)
             times.insert(times.end(), {event.Start, event.Duration});
-    EXPECT_THAT(times, testing::Pointwise(testing::FloatNear(0.01f), {0.56f, 1.4f, 2.56f, 0.2f, 2.8f, 0.56f}));
+    EXPECT_THAT(times,
+                testing::Pointwise(testing::FloatNear(0.01f), {0.0f, 0.36f, 0.56f, 1.4f, 2.56f, 0.2f, 2.8f, 0.56f}));
 }
 
 TEST_F(Acquisition, TheStatusPanelFollowsTheChosenChannel) {

@@ -176,11 +176,13 @@ TEST_F(Analysis, StartsAndEndsByTheClockWhenTheAnimalIsUnseen) {
     EXPECT_EQ(Live.CheckDelays(Platform, Record, 166.1f), DelayCheck::TimeOver);
 }
 
-TEST_F(Analysis, TheEndTimeEndsTheTestBeforeThatPointsZoneStep) {
+TEST_F(Analysis, TheEndTimeEndsTheTestAtAPointThatCountsButReportsNothing) {
     Platform.EndDelay = 1;
     RunLive(Walk(ThereAndBack));
     EXPECT_EQ(Record.Points.GetCount(), 5);
-    EXPECT_EQ(Zone("right").Visits, 0);
+    // The last point enters "right", as the stored points say when they are recomputed; the operator is not told.
+    EXPECT_THAT(Events, testing::IsEmpty());
+    EXPECT_EQ(std::pair(Zone("right").Visits, Zone("right").Latency), std::pair(1, 1.0f));
     EXPECT_EQ(Live.Trigger.ValidLatency, kNotYet);
 
     Platform.Trigger = CEventOption{"上台", "right", 60};
@@ -212,26 +214,43 @@ TEST_F(Analysis, AnOpenEndedTestKeepsItsZonesAndItsFirstTriggerPastBothEnds) {
 }
 
 TEST_F(Analysis, LiveAndWholeTrackPassesGiveTheSameRecords) {
-    AddNineCellArena(Platform, "B");
+    AddCellArena(Platform, "B", 2);
     Record.SetChannel("B");
     Record.FrameRate = 25;
     Platform.MobilityThreshold = 25;
+    constexpr int kPoints = 6000;
+    // Run out of points, or ended by the end time or by the trigger, inside a cell.
+    const struct {
+        int EndDelay;
+        std::optional<CEventOption> Trigger;
+        int Points;
+    } endings[] = {{600, {}, kPoints}, {100, {}, 2501}, {600, CEventOption{"停留", "Zone1", 2}, 0}};
     for (const auto position : {BQ_DETECT_POSITION::CentreOfGravity, BQ_DETECT_POSITION::ThreePoint}) {
-        Platform.TrackPosition = position;
-        RunLive(RoamingTrack(6000, 25));
-        CTrackAnalysis whole;
-        whole.Recompute(Platform, Record);
+        for (const auto& ending : endings) {
+            Platform.TrackPosition = position;
+            Platform.EndDelay = ending.EndDelay;
+            Platform.Trigger = ending.Trigger;
+            RunLive(RoamingTrack(kPoints, 25));
+            const QString what =
+                QString("mode %1, %2 points").arg(static_cast<int>(position)).arg(Record.Points.GetCount());
+            if (ending.Points > 0)
+                EXPECT_EQ(Record.Points.GetCount(), ending.Points) << what.toStdString();
+            else
+                EXPECT_LT(Record.Points.GetCount(), kPoints / 2) << what.toStdString();
+            CTrackAnalysis whole;
+            whole.Recompute(Platform, Record);
 
-        EXPECT_EQ(whole.GetTrackStatistics(), Track());
-        EXPECT_GT(Track().Immobility, 60);
-        for (int zone = 0; zone < 9; ++zone) {
-            EXPECT_EQ(whole.GetZoneStatistics(zone), Live.GetZoneStatistics(zone));
-            EXPECT_GT(Live.GetZoneStatistics(zone).Visits, 0);
+            EXPECT_EQ(whole.GetTrackStatistics(), Track()) << what.toStdString();
+            EXPECT_GT(Track().Immobility, 5);
+            for (int zone = 0; zone < 4; ++zone) {
+                EXPECT_EQ(whole.GetZoneStatistics(zone), Live.GetZoneStatistics(zone)) << what.toStdString();
+                EXPECT_GT(Live.GetZoneStatistics(zone).Visits, 0);
+            }
+            for (int object = 0; object < 2; ++object)
+                EXPECT_EQ(whole.GetInterestValues(object), Live.GetInterestValues(object)) << what.toStdString();
+            const bool byHead = position == BQ_DETECT_POSITION::ThreePoint;
+            EXPECT_FALSE(Events.filter(byHead ? "头部进入感兴趣区域:" : "进入感兴趣区域:").isEmpty());
         }
-        for (int object = 0; object < 2; ++object)
-            EXPECT_EQ(whole.GetInterestValues(object), Live.GetInterestValues(object));
-        const bool byHead = position == BQ_DETECT_POSITION::ThreePoint;
-        EXPECT_FALSE(Events.filter(byHead ? "头部进入感兴趣区域:积木" : "进入感兴趣区域:圆柱").isEmpty());
     }
 }
 

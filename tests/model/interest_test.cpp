@@ -89,3 +89,29 @@ TEST(InterestZone, StoredValuesComeBackUnchanged) {
     index.SetValues(stored);
     EXPECT_EQ(index.GetValues(), stored);
 }
+
+TEST(InterestZone, AnAnimalOccupiesTheZoneFrom99PercentCoverageOn) {
+    // The box pokes out of the object by one column: 9 of its 11 × 10 pixels a row are inside.
+    const auto covering = [](float time, int pixelsInside, int area) {
+        TrackPoint point = AnimalAt(time, 137, 115);
+        point.BoxLeft = 132;
+        point.BoxTop = 110;
+        point.BoxRight = 142;
+        point.BoxBottom = static_cast<std::int16_t>(110 + pixelsInside / 9);
+        point.Area = area;
+        return point;
+    };
+    const struct {
+        int Inside, Area;
+        float Coverage, Occupied;
+    } cases[] = {{99, 100, 0.99f, 0.5f}, {90, 100, 0.9f, 0}, {99, 99, 1, 0.5f}, {99, 101, 99 / 101.0f, 0}};
+    for (const auto& c : cases) {
+        CInterestAreaIndex index = Object();
+        const TrackPoint before = covering(0.5f, c.Inside, c.Area);
+        ASSERT_EQ(CoverageOf(*RectZone("object", ZoneAttribute::Interest, 100, 100, 140, 140), before), c.Coverage);
+        index.Update(before);
+        index.Update(AnimalAt(1, 119, 119));
+        index.Update(AnimalAt(1.5f, 19, 119));
+        EXPECT_EQ(index.OccupyDuration, c.Occupied) << c.Inside << " of " << c.Area;
+    }
+}

@@ -8,7 +8,7 @@
 
 using testing::ElementsAre;
 
-TEST(EventLog, CountsAndSumsStrictlyInsideAWindow) {
+TEST(EventLog, CountsAndSumsStrictlyInsideAWindowOrFromTheTrialsStart) {
     CPlatformChannel channel("A");
     channel.EventKeys.Set(true, 'C', "理毛", {});
     channel.EventKeys.Set(true, 'A', "站立", {});
@@ -20,6 +20,12 @@ TEST(EventLog, CountsAndSumsStrictlyInsideAWindow) {
     EXPECT_EQ(log.CountInWindow("理毛", 10, 20), 3);
     EXPECT_THAT(log.DurationsByKey(channel, 10, 20), ElementsAre(0, testing::FloatEq(2.95f)));
     EXPECT_EQ(log.GetAll().back().Duration, -1);
+
+    // A key held into the test is dated at its start.
+    log.Add(EventKind::ManualKey, "理毛", 0, 1.5f);
+    EXPECT_EQ(log.CountInWindow("理毛", 0, 20), 5);
+    EXPECT_THAT(log.DurationsByKey(channel, 0, 20), ElementsAre(0, testing::FloatEq(5.45f)));
+    EXPECT_EQ(log.CountInWindow("理毛", 10, 20), 3);
 }
 
 TEST(TrackRecord, GivesUpItsBuffersOnlyOnceTheyAreStored) {

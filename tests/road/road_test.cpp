@@ -152,7 +152,7 @@ TEST_F(Road, FromRegistrationToExportAndThroughCrashes) {
         results = AwaitResults(user, 2);
         user.Screenshot("4-results");
         EXPECT_EQ(ReadXls(Folder + "/results.xls"), results);
-        EXPECT_EQ(Under(live, "总区域", 0), Under(results, "总区域", 0));
+        EXPECT_EQ(live, results) << "a refresh changes no value";
         ExpectTheRenderedPaths(results);
 
         user.Key("ctrl+s");

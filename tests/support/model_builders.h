@@ -68,12 +68,16 @@ inline std::vector<TrackPoint> RoamingTrack(int count, int frameRate) {
     return points;
 }
 
-/// Nine cells over the whole picture, with an elliptic and a polygonal interest zone.
-inline CPlatformChannel& AddNineCellArena(CPlatform& platform, const QString& name) {
+/// side × side cells over the whole picture, with an elliptic and a polygonal interest zone.
+inline CPlatformChannel& AddCellArena(CPlatform& platform, const QString& name, int side) {
     CPlatformChannel& channel = AddArena(platform, name, 10, 10, 630, 470);
-    SplitOutline(channel, 3);
+    SplitOutline(channel, side);
     channel.AddZone(NamedZone("圆柱", ZoneAttribute::Interest, ZoneKind::Ellipse, {{90, 80}, {250, 220}}));
     channel.AddZone(NamedZone("积木", ZoneAttribute::Interest, ZoneKind::Polygon,
                               {{380, 260}, {540, 250}, {570, 380}, {460, 420}, {370, 360}}));
     return channel;
+}
+
+inline CPlatformChannel& AddNineCellArena(CPlatform& platform, const QString& name) {
+    return AddCellArena(platform, name, 3);
 }

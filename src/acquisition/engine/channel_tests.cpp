@@ -91,8 +91,8 @@ int ChannelTests::FindKeyChannel(char key) const {
 }
 
 void ChannelTests::OnManualEventKeyDown(char key) {
-    // Before its test has started, a trial has no time at which an event could lie.
-    if (const int channel = FindKeyChannel(key); channel >= 0 && Running.FindAnalysis(channel)->Started)
+    // A test that waits for its start takes the press too: a key held into the test counts from its start.
+    if (const int channel = FindKeyChannel(key); channel >= 0)
         Keys.AddUnique({key, channel, Source.GetElapsed()});
 }
 
@@ -106,9 +106,15 @@ void ChannelTests::OnManualEventKeyUp(char key) {
     if (!press)
         return;
     CTrackRecord& trial = *Running.FindTrack(press->Channel);
+    // Before its test has started, a trial has no time at which an event could lie.
+    if (!Running.FindAnalysis(press->Channel)->Started)
+        return;
+    const double lift = press->LiftTime.value_or(Source.GetElapsed());
+    if (lift <= trial.StartTime)
+        return;
+    const double from = std::max(press->PressTime, trial.StartTime);
     const QString& name = Work.CurrentPlatform->GetChannelAt(press->Channel)->EventKeys.Get(key).Name;
-    trial.EventLog.Add(EventKind::ManualKey, name, press->PressTime - trial.StartTime,
-                       press->LiftTime.value_or(Source.GetElapsed()) - press->PressTime);
+    trial.EventLog.Add(EventKind::ManualKey, name, SecondsBetween(trial.StartTime, from), SecondsBetween(from, lift));
     emit EventLogged(trial.GetChannelName(), trial.EventLog.GetAll().back());
 }
 

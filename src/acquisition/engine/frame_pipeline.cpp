@@ -12,7 +12,7 @@ const cv::Point kLabelOffset(5, 5);
 }  // namespace
 
 FrameOutcome FramePipeline::ProcessFrame(CBrenquist& detector, const CPlatform& platform, cv::Mat& frame,
-                                         float elapsed) {
+                                         double elapsed) {
     // The detector finds at most one animal a channel, so no arena goes short.
     Targets.resize(platform.GetChannelCount());
     Targets.resize(detector.Brenquist(frame, Targets));

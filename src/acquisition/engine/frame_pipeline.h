@@ -29,7 +29,7 @@ public:
     FramePipeline(CTestRunMap& tests, Kind kind) : Tests(tests), Live(kind == Kind::Live) {}
 
     /// Draws into the frame. `elapsed` is its time on the source's clock.
-    FrameOutcome ProcessFrame(CBrenquist& detector, const CPlatform& platform, cv::Mat& frame, float elapsed);
+    FrameOutcome ProcessFrame(CBrenquist& detector, const CPlatform& platform, cv::Mat& frame, double elapsed);
 
 private:
     CTestRunMap& Tests;

@@ -8,8 +8,8 @@
 struct KeyPress {
     char Key = 0;  ///< An upper-case letter.
     int Channel = -1;
-    float PressTime = 0;
-    std::optional<float> LiftTime;
+    double PressTime = 0;
+    std::optional<double> LiftTime;
 };
 
 /// The pending presses, at most one a key, in the order in which they were made.

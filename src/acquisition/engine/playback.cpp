@@ -79,9 +79,10 @@ bool Playback::ReadFileFrame(cv::Mat& frame) {
 }
 
 void Playback::AdvanceClock() {
-    // Counting frames, where adding up their periods would add up the rounding too.
+    // Counting frames, where adding up their periods would add up the rounding too. The time stays a double: as a
+    // float, the difference of two frames' times could miss the exact time between them.
     if (File)
-        Elapsed = static_cast<float>(static_cast<double>(FramesRead) / FrameRate);
+        Elapsed = static_cast<double>(FramesRead) / FrameRate;
     else if (Camera)
         Elapsed = std::chrono::duration<float>(Now() - StartClock).count();
 }

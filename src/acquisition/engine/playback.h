@@ -40,7 +40,7 @@ public:
     cv::Size GetFrameSize() const { return FrameSize; }
     int GetFrameRate() const { return FrameRate; }
     /// Seconds on the source's clock: the time of the frame that is being handed out, or else of the next one.
-    float GetElapsed() const { return Elapsed; }
+    double GetElapsed() const { return Elapsed; }
 
     /// One tick of the timer: hands out the next frame, or stops at the end of the source.
     void OnTimer();
@@ -71,5 +71,5 @@ private:
     cv::Mat Frame;
     cv::Size FrameSize;
     int FrameRate = 0;
-    float Elapsed = 0;
+    double Elapsed = 0;
 };

@@ -63,7 +63,7 @@ void StatusPanel::OnChannelComboChanged() {
         Status->ShowAnimal(trial->MouseName);
 }
 
-void StatusPanel::ShowFrameStatus(std::span<const Sighting> sightings, float elapsed) {
+void StatusPanel::ShowFrameStatus(std::span<const Sighting> sightings, double elapsed) {
     const int channel = SelectedChannel();
     const CTrackRecord* trial = Running.FindTrack(channel);
     if (!trial)
@@ -75,5 +75,5 @@ void StatusPanel::ShowFrameStatus(std::span<const Sighting> sightings, float ela
     if (newest)
         Status->ShowTargetStatus(*newest);
     else
-        Status->ShowTargetStatus(trial->StartTime, elapsed - trial->StartTime);
+        Status->ShowTargetStatus(static_cast<float>(trial->StartTime), SecondsBetween(trial->StartTime, elapsed));
 }

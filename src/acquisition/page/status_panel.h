@@ -21,7 +21,7 @@ public:
     void SetRecordChecked(bool checked) { RecordBox->setChecked(checked); }
 
     /// Shows what the frame at that second brought the selected channel.
-    void ShowFrameStatus(std::span<const Sighting> sightings, float elapsed);
+    void ShowFrameStatus(std::span<const Sighting> sightings, double elapsed);
 
 private:
     void OnTestStarted(int channel, const CTrackRecord& trial);

@@ -7,13 +7,13 @@ int ReTest::Channel() const {
     return Work.CurrentPlatform->FindChannelIndex(Trial.GetChannelName());
 }
 
-void ReTest::Start(float elapsed) {
+void ReTest::Start(double elapsed) {
     Scratch = Trial;
     Running.Start(*Work.CurrentPlatform, Channel(), Scratch, ScratchAnalysis, StartMode::Manual, elapsed);
     ScratchAnalysis.OpenEnded = true;
 }
 
-std::optional<Sighting> ReTest::ReTestFrame(cv::Mat& frame, float elapsed) {
+std::optional<Sighting> ReTest::ReTestFrame(cv::Mat& frame, double elapsed) {
     const FrameOutcome outcome = Pipeline.ProcessFrame(*Work.AnimalDetector, *Work.CurrentPlatform, frame, elapsed);
     if (outcome.Sightings.empty())
         return std::nullopt;

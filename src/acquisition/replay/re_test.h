@@ -13,9 +13,9 @@ public:
     ReTest(Workspace& workspace, CTrackRecord& trial) : Work(workspace), Trial(trial), Scratch(trial) {}
 
     /// Arms the test at that second of the recording, unless the platform lacks the trial's channel.
-    void Start(float elapsed);
+    void Start(double elapsed);
     /// Marks the animals in the frame, also while no test runs. Returns the point that the test took from it.
-    std::optional<Sighting> ReTestFrame(cv::Mat& frame, float elapsed);
+    std::optional<Sighting> ReTestFrame(cv::Mat& frame, double elapsed);
     /// Ends the test, if one runs. True when its results replaced the trial's.
     bool Stop();
 

@@ -4,9 +4,10 @@
 
 namespace {
 
-/// The coverage above which the body touches the zone, and above which it occupies it.
+/// The coverage above which the body touches the zone, and above which it occupies it. The second is a double, so
+/// that a coverage of 0.99f, which lies just above it, counts.
 constexpr float kContactCoverage = 0.1f;
-constexpr float kOccupyCoverage = 0.99f;
+constexpr double kOccupyCoverage = 0.99;
 
 /// An approach is a movement over more than this time (s) and distance (pixels), less than 60° off the centroid.
 constexpr float kApproachTime = 1.0f;
@@ -37,7 +38,7 @@ CInterestAreaIndex::CInterestAreaIndex(ZoneHandle zone, float scale, BQ_DETECT_P
 std::optional<Contact> CInterestAreaIndex::Update(const TrackPoint& point) {
     const bool byHead = TrackPosition == BQ_DETECT_POSITION::ThreePoint;
     const float coverage = CoverageOf(*Zone, point);
-    if (coverage != 0 && PrevCoverage > kOccupyCoverage)
+    if (coverage != 0 && static_cast<double>(PrevCoverage) > kOccupyCoverage)
         OccupyDuration += point.Time - PrevTime;
 
     UpdateApproach(byHead ? HeadOf(point) : BodyOf(point), point.Time);

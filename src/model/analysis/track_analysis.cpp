@@ -8,7 +8,7 @@ bool CTrackAnalysis::Setup(const CPlatform& platform, const QString& channelName
     return true;
 }
 
-void CTrackAnalysis::StartLive(const CPlatform& platform, CTrackRecord& record, StartMode mode, float armTime) {
+void CTrackAnalysis::StartLive(const CPlatform& platform, CTrackRecord& record, StartMode mode, double armTime) {
     if (!Setup(platform, record.GetChannelName()))
         return;
     record.ClearPoints();
@@ -21,20 +21,20 @@ void CTrackAnalysis::StartLive(const CPlatform& platform, CTrackRecord& record, 
     Trigger.Init(platform, record.GetChannelName());
 }
 
-bool CTrackAnalysis::IsStartDelayOver(const CPlatform& platform, float time) const {
-    return time - ArmTime > static_cast<float>(platform.StartDelay);
+bool CTrackAnalysis::IsStartDelayOver(const CPlatform& platform, double time) const {
+    return SecondsBetween(ArmTime, time) > static_cast<float>(platform.StartDelay);
 }
 
-bool CTrackAnalysis::CheckStart(const CPlatform& platform, float time) {
+bool CTrackAnalysis::CheckStart(const CPlatform& platform, double time) {
     if (!AutomaticStart && IsStartDelayOver(platform, time))
         Started = true;
     return Started;
 }
 
-DelayCheck CTrackAnalysis::CheckDelays(const CPlatform& platform, const CTrackRecord& record, float time) {
+DelayCheck CTrackAnalysis::CheckDelays(const CPlatform& platform, const CTrackRecord& record, double time) {
     if (Started)
-        return time - record.StartTime > static_cast<float>(platform.EndDelay) ? DelayCheck::TimeOver
-                                                                               : DelayCheck::Nothing;
+        return SecondsBetween(record.StartTime, time) > static_cast<float>(platform.EndDelay) ? DelayCheck::TimeOver
+                                                                                              : DelayCheck::Nothing;
     Started = IsStartDelayOver(platform, time);
     return Started ? DelayCheck::Started : DelayCheck::Nothing;
 }
@@ -54,10 +54,11 @@ bool CTrackAnalysis::UpdateLive(const CPlatform& platform, const CTrackRecord& r
     const bool fired = platform.Trigger && Trigger.ValidLatency == kNotYet && Trigger.Update(point);
     if (fired)
         Messages.push_back({EventKind::Exploration, "有效进入事件关联区域", point.Time, Trigger.Accumulated});
-    if (!OpenEnded && (fired || Elapsed >= static_cast<float>(platform.EndDelay)))
-        return true;
-    StepZones(previous, point, &Messages);
-    return false;
+    // The point that ends the test still counts in its zone, as it does when the stored points are recomputed; only
+    // an entry there is not reported.
+    const bool ends = !OpenEnded && (fired || Elapsed >= static_cast<float>(platform.EndDelay));
+    StepZones(previous, point, ends ? nullptr : &Messages);
+    return ends;
 }
 
 void CTrackAnalysis::Finish(CTrackRecord& record) {

@@ -15,12 +15,12 @@ public:
     bool Setup(const CPlatform& platform, const QString& channelName);
 
     /// Arms a test in the record's channel and empties the record's buffers. Times are on the source's clock.
-    void StartLive(const CPlatform& platform, CTrackRecord& record, StartMode mode, float armTime);
+    void StartLive(const CPlatform& platform, CTrackRecord& record, StartMode mode, double armTime);
     /// For a frame with the animal; returns Started. A manual test starts here once its delay has passed. An
     /// automatic one never does: it waits for a frame without the animal.
-    bool CheckStart(const CPlatform& platform, float time);
+    bool CheckStart(const CPlatform& platform, double time);
     /// For a frame without the animal.
-    DelayCheck CheckDelays(const CPlatform& platform, const CTrackRecord& record, float time);
+    DelayCheck CheckDelays(const CPlatform& platform, const CTrackRecord& record, double time);
     /// Takes the record's newest point. True when the test must end now, by the trigger or the end time.
     bool UpdateLive(const CPlatform& platform, const CTrackRecord& record);
 
@@ -40,8 +40,8 @@ public:
     CEventDetector Trigger;
 
 private:
-    bool IsStartDelayOver(const CPlatform& platform, float time) const;
+    bool IsStartDelayOver(const CPlatform& platform, double time) const;
 
     bool AutomaticStart = false;
-    float ArmTime = 0;
+    double ArmTime = 0;
 };

@@ -8,7 +8,9 @@
 namespace {
 
 bool Matches(const EventLogEntry& entry, const QString& name, int t0, int t1) {
-    return entry.Start > static_cast<float>(t0) && entry.Start < static_cast<float>(t1) && entry.Name == name;
+    // A key held into a test is dated at its start, and belongs to the windows that begin there.
+    const bool afterStart = entry.Start > static_cast<float>(t0) || (t0 == 0 && entry.Start == 0);
+    return afterStart && entry.Start < static_cast<float>(t1) && entry.Name == name;
 }
 
 }  // namespace

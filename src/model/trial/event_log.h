@@ -35,10 +35,10 @@ public:
     int GetCount() const { return static_cast<int>(Entries.size()); }
     std::span<const EventLogEntry> GetAll() const { return Entries; }
 
-    /// How many events of that name, of any kind, start strictly between the two times.
+    /// How many events of that name, of any kind, start strictly between the two times, or at 0 when t0 is 0.
     int CountInWindow(const QString& name, int t0, int t1) const;
     /// For each of the channel's EnabledNames, the total duration of the manual events of that name that start
-    /// strictly between the two times.
+    /// between the two times as CountInWindow counts them.
     std::vector<float> DurationsByKey(const CPlatformChannel& channel, int t0, int t1) const;
 
     bool operator==(const CEventLog&) const = default;

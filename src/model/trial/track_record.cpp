@@ -3,8 +3,8 @@
 #include "model/platform/platform.h"
 #include "model/trial/track_path.h"
 
-void CTrackRecord::PushPoint(float sourceTime, TrackPoint point) {
-    point.Time = sourceTime - StartTime;
+void CTrackRecord::PushPoint(double sourceTime, TrackPoint point) {
+    point.Time = SecondsBetween(StartTime, sourceTime);
     Points.Push(point);
 }
 

@@ -11,6 +11,12 @@ class Mat;
 }
 class CPlatform;
 
+/// The seconds from one time on the source's clock to another, rounded once. A file's times count whole frames, so
+/// the time between two of its frames is exact wherever a float can hold it.
+inline float SecondsBetween(double from, double to) {
+    return static_cast<float>(to - from);
+}
+
 /// One trial of one animal. Every trial has buffers of its own for its points and events, so work on a stored trial
 /// never disturbs a running one. They are filled while it runs, emptied once it is stored, and filled again only
 /// while someone needs them.
@@ -22,7 +28,7 @@ public:
     void SetChannel(const QString& name) { ChannelName = name; }
 
     /// Appends a point that was seen at a time on the source's clock.
-    void PushPoint(float sourceTime, TrackPoint point);
+    void PushPoint(double sourceTime, TrackPoint point);
     /// Appends a point with the time that it has.
     void AddPoint(const TrackPoint& point) { Points.Push(point); }
     bool IsEmpty() const { return Points.GetCount() == 0; }
@@ -50,7 +56,7 @@ public:
     int FrameRate = 10;
     bool VideoRecord = false;
     QString VideoRecordFileName;
-    float StartTime = 0;      ///< Of the test, in seconds on the source's clock; not stored.
+    double StartTime = 0;     ///< Of the test, in seconds on the source's clock; not stored.
     float TrackDuration = 0;  ///< Seconds from the first point to the last.
     bool Tested = false;
     bool HasUnsavedData = false;  ///< The points and events of its last test are not in the database yet.
