@@ -14,7 +14,13 @@ enum class ExperimentChange { Platform = 0x08, Trials = 0x10 };
 Q_DECLARE_FLAGS(ExperimentChanges, ExperimentChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ExperimentChanges)
 
-enum class OpenResult { Opened, UnreadableFile, ExperimentLost };
+enum class OpenResult {
+    Opened,
+    UnreadableFile,   ///< Not an experiment file, a folder, or nothing at all.
+    OtherUser,        ///< The file names another user.
+    ExperimentLost,   ///< The file's experiment is not in the database.
+    OtherExperiment,  ///< The row of the file's id belongs to another experiment.
+};
 
 /// Everything that the pages of a logged-in user share, and the steps that several of them take. A step asks no
 /// questions, returns whether it succeeded, and clears flags only if it did. What the database refused has been shown
@@ -33,7 +39,8 @@ public:
     /// file first. Nothing changes when the new row cannot be made.
     bool NewExperiment();
     /// Loads an experiment with its platform, groups and trials; nothing changes on failure. If only the platform
-    /// cannot be loaded, the experiment opens without it and without its trials, which stay stored.
+    /// cannot be loaded, the experiment opens without it and without its trials, which stay stored. A file of another
+    /// user, or of an experiment that another database holds, is refused.
     OpenResult OpenExperiment(const QString& path);
 
     // The steps below need an experiment.
@@ -80,6 +87,8 @@ public:
     PlatformChanges PlatformModifiedFlags;
 
 private:
+    /// What the experiment's file and marker hold.
+    ExperimentPointer PointerTo(const CExperiment& experiment) const;
     void KeepUnsavedExperiment();
     bool NamePlatformInExperiment();
     bool IsPlatformStored() const;
