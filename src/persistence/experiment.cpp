@@ -6,10 +6,9 @@
 
 namespace {
 
-constexpr QStringView kSaveIniFailure = u"保存动物信息或轨迹数据信息异常";
 constexpr QStringView kReadIniFailure = u"读取动物信息或轨迹数据信息异常";
-constexpr IniColumn kAnimalInfo{u"AnimalInfo.txt", kSaveIniFailure, kReadIniFailure};
-constexpr IniColumn kTrackList{u"TrackRecordResult.txt", kSaveIniFailure, kReadIniFailure};
+constexpr IniColumn kAnimalInfo{kReadIniFailure, "SELECT AnimalInfo FROM ExperimentResult WHERE id = ?"};
+constexpr IniColumn kTrackList{kReadIniFailure, "SELECT TrackRecordResult FROM ExperimentResult WHERE id = ?"};
 
 }  // namespace
 
@@ -57,8 +56,9 @@ std::optional<StoredExperiment> CExperimentResultTable::OpenExperiment(int id) {
         stored.Experiment.SetTime(row.GetText(1));
         stored.Experiment.SetDescription(row.GetText(2));
         stored.Experiment.SetPlatformName(row.GetText(3));
-        stored.Groups = ReadAnimalInfo(LoadColumnToFile(kAnimalInfo, row.GetBytes(4)));
-        stored.TrackIds = ReadTrackList(LoadColumnToFile(kTrackList, row.GetBytes(5)));
+        // What a damaged text still holds is kept: every trial that its list still names stays in the next one.
+        stored.Groups = ReadColumn(kAnimalInfo, id, row.GetBytes(4), ReadAnimalInfo);
+        stored.TrackIds = ReadColumn(kTrackList, id, row.GetBytes(5), ReadTrackList);
         return true;
     });
     return opened ? std::optional(std::move(stored)) : std::nullopt;
@@ -79,12 +79,12 @@ bool CExperimentResultTable::UpdatePlatformName(int id, const QString& platformN
 }
 
 bool CExperimentResultTable::SaveAnimalInfo(int id, const CExprGroupSet& groups) {
-    return UpdateIni(u"修改动物信息异常", "UPDATE ExperimentResult SET AnimalInfo = ? WHERE id = ?", kAnimalInfo,
+    return UpdateIni(u"修改动物信息异常", "UPDATE ExperimentResult SET AnimalInfo = ? WHERE id = ?",
                      WriteAnimalInfo(groups), id);
 }
 
 bool CExperimentResultTable::SaveTrackList(int id, std::span<const int> trackIds) {
-    return UpdateIni(u"更新轨迹记录异常", "UPDATE ExperimentResult SET TrackRecordResult = ? WHERE id = ?", kTrackList,
+    return UpdateIni(u"更新轨迹记录异常", "UPDATE ExperimentResult SET TrackRecordResult = ? WHERE id = ?",
                      WriteTrackList(trackIds), id);
 }
 
@@ -96,8 +96,7 @@ bool CExperimentResultTable::UpdateText(QStringView failure, const char* sql, co
     return Connection.Atomically(failure, [&] { return ChangeRows(failure, sql, text, id); });
 }
 
-bool CExperimentResultTable::UpdateIni(QStringView failure, const char* sql, const IniColumn& column,
-                                       const CIniFile& ini, int id) {
+bool CExperimentResultTable::UpdateIni(QStringView failure, const char* sql, const CIniFile& ini, int id) {
     return Connection.Atomically(
-        failure, [&] { return FindExperiment(id) && ChangeRows(failure, sql, SaveFileToColumn(column, ini), id); });
+        failure, [&] { return FindExperiment(id) && ChangeRows(failure, sql, SaveFileToColumn(ini), id); });
 }

@@ -60,5 +60,5 @@ public:
 private:
     bool FindExperiment(int id) const;
     bool UpdateText(QStringView failure, const char* sql, const QString& text, int id);
-    bool UpdateIni(QStringView failure, const char* sql, const IniColumn& column, const CIniFile& ini, int id);
+    bool UpdateIni(QStringView failure, const char* sql, const CIniFile& ini, int id);
 };

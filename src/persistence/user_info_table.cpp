@@ -5,6 +5,10 @@
 
 #include <sodium.h>
 
+#include "base/files.h"
+#include "base/notice.h"
+#include "base/text.h"
+
 namespace {
 
 using HashText = std::array<char, crypto_pwhash_STRBYTES>;
@@ -20,6 +24,10 @@ QString HashPassword(const QString& password) {
 }
 
 }  // namespace
+
+bool UserInfoRecord::IsUsableName(const QString& name) {
+    return IsUsableFileName(name) && name == name.trimmed();
+}
 
 bool UserInfoRecord::AcceptsPassword(const QString& entered) const {
     HashText hash{};
@@ -39,10 +47,20 @@ std::vector<UserInfoRecord> CUserInfoTable::ListUsers() const {
     // A database that did not open has just been reported.
     if (!Connection.IsOpen())
         return users;
+    int unusable = 0;
     Connection.Atomically(kProviderText, [&] {
-        for (auto row = Select(kProviderText, "SELECT UserName, Password FROM UserInfo ORDER BY rowid"); row.Next();)
-            users.push_back({row.GetText(0), row.GetText(1)});
+        for (auto row = Select(kProviderText, "SELECT UserName, Password FROM UserInfo ORDER BY rowid"); row.Next();) {
+            if (UserInfoRecord user{row.GetText(0), row.GetText(1)};
+                UserInfoRecord::IsUsableName(user.name) && FitsBytes(user.name, UserInfoRecord::kMaxNameBytes))
+                users.push_back(std::move(user));
+            else
+                ++unusable;
+        }
     });
+    // Not again at each listing that follows a registration or removal.
+    if (unusable > ToldUnusable)
+        Notify(QString("用户表中有%1个用户名不能用作目录名,这些用户未列出").arg(unusable));
+    ToldUnusable = unusable;
     return users;
 }
 

@@ -9,6 +9,10 @@ struct UserInfoRecord {
     /// The limit of a name, in code page bytes.
     static constexpr int kMaxNameBytes = 24;
 
+    /// Whether the name can name the account's folder: one usable file name without blanks at either end, where it
+    /// would look like another name and other systems refuse it. An account's name also fits kMaxNameBytes.
+    static bool IsUsableName(const QString& name);
+
     QString name;
     QString password;  ///< As stored: a salted hash.
 
@@ -20,7 +24,8 @@ class CUserInfoTable : private DbTable {
 public:
     CUserInfoTable(const QString& sharedDatabasePath, const QString& databasePassword);
 
-    /// In the order of their registration.
+    /// In the order of their registration. An account whose name is not usable, which only a damaged or tampered
+    /// table holds, is left out, so that nothing acts on its folder; the operator is told once.
     std::vector<UserInfoRecord> ListUsers() const;
     /// False for a name that is taken.
     bool AddUser(const QString& name, const QString& password);
@@ -31,4 +36,5 @@ private:
     explicit CUserInfoTable(std::unique_ptr<CDbConnection> connection);
 
     std::unique_ptr<CDbConnection> OwnConnection;
+    mutable int ToldUnusable = 0;  ///< How many accounts were left out at the last listing that told of them.
 };

@@ -32,17 +32,17 @@ bool Workspace::HasRecoveryMarker() const {
     return QFile::exists(CExperimentFile::MarkerPathIn(UserDataFolder));
 }
 
-bool Workspace::NewExperiment() {
+NewResult Workspace::NewExperiment() {
     const std::optional<CExperiment> experiment = ExperimentResultTable.CreateExperiment();
     if (!experiment)
-        return false;
+        return NewResult::Failed;
     KeepUnsavedExperiment();
     CurrentExperiment = experiment;
     ExperimentGroups = {};
     TrackStore.LoadTracks({}, nullptr);
-    ExperimentFile.emplace(UserDataFolder).WriteMarker(PointerTo(*experiment));
+    const bool marked = ExperimentFile.emplace(UserDataFolder).WriteMarker(PointerTo(*experiment));
     ExperimentMode = ExperimentOrigin::New;
-    return true;
+    return marked ? NewResult::Started : NewResult::StartedWithoutMarker;
 }
 
 /// The marker that is about to be overwritten is the only way to its experiment's trials.

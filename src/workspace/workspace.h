@@ -21,6 +21,8 @@ enum class OpenResult {
     ExperimentLost,   ///< The file's experiment is not in the database.
     OtherExperiment,  ///< The row of the file's id belongs to another experiment.
 };
+/// Without its marker, no file leads to the experiment's trials after a crash before its first save.
+enum class NewResult { Started, StartedWithoutMarker, Failed };
 
 /// Everything that the pages of a logged-in user share, and the steps that several of them take. A step asks no
 /// questions, returns whether it succeeded, and clears flags only if it did. What the database refused has been shown
@@ -37,7 +39,7 @@ public:
     bool HasRecoveryMarker() const;
     /// Starts an experiment and writes its marker. An earlier one that has trials and was never saved gets its default
     /// file first. Nothing changes when the new row cannot be made.
-    bool NewExperiment();
+    NewResult NewExperiment();
     /// Loads an experiment with its platform, groups and trials; nothing changes on failure. If only the platform
     /// cannot be loaded, the experiment opens without it and without its trials, which stay stored. A file of another
     /// user, or of an experiment that another database holds, is refused.

@@ -84,6 +84,16 @@ TEST_F(MainFrame, HoldsOneExperimentAndNoneWhenItsRowCannotBeMade) {
     EXPECT_THAT(ExperimentFiles(), ElementsAre("temp.ravenfold"));
 }
 
+TEST_F(MainFrame, SaysSoWhenANewExperimentCannotLeaveItsMarker) {
+    // The marker cannot be written in a folder's place.
+    ASSERT_TRUE(QDir().mkpath(Shared.Folder.UserFolder + "/temp.ravenfold/held"));
+    Press(Qt::Key_N);
+    const QStringList notices = Notices.Take();
+    ASSERT_THAT(notices, testing::SizeIs(1));
+    EXPECT_TRUE(notices[0].startsWith("无法写入临时文件temp.ravenfold")) << notices[0];
+    EXPECT_TRUE(ArePagesEnabled());
+}
+
 TEST_F(MainFrame, ASavedExperimentOpensOnEveryPage) {
     RunExperiment("旷场实验");
     const QString path = Shared.Folder.Path + "/chosen";

@@ -54,3 +54,15 @@ TEST(StartUp, TellsOfAnUnsavedExperimentBeforeTheMainWindowShows) {
                                                         ReadNotice("提示:上次试验由于未知原因未正确保存")});
     app.ExitInstance();
 }
+
+TEST(StartUp, SaysThatTheDatabasesNeedTheirOwnSettings) {
+    const TestProgramFolder folder;
+    QFile::remove(folder.Path + "/Ravenfold.ini");
+    CRavenfoldApp app(folder.Path);
+    RunModal([&] { EXPECT_FALSE(app.InitInstance()); },
+             {ReadNotice("无法打开数据库" + GetSharedDatabasePath(folder.Path)), [](QWidget& login) {
+                  EXPECT_EQ(login.windowTitle(), "用户登录");
+                  login.close();
+              }});
+    app.ExitInstance();
+}

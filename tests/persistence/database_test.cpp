@@ -1,3 +1,10 @@
+#include <chrono>
+#include <sys/inotify.h>
+#include <thread>
+#include <unistd.h>
+
+#include <sqlcipher/sqlite3.h>
+
 #include "base/text.h"
 #include "persistence/experiment_file.h"
 #include "persistence/user_info_table.h"
@@ -5,6 +12,7 @@
 
 namespace {
 
+using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
@@ -57,6 +65,21 @@ TEST(Connection, ThatCannotOpenSaysSoOnceAndThenFailsEveryOperation) {
         EXPECT_THAT(notices.Take(), ElementsAre("读取表ExperimentResult失败", "读取表PlatformSetting失败"));
     }
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST(Connection, WithAWrongOrMissingKeyPointsToTheSettingsThatBelongToTheDatabase) {
+    const TestProgramFolder folder;
+    const QString notDatabase = folder.Path + "/text.mdb";
+    CIniFile("[Experiment]\nKey=1").Save(notDatabase);
+    const std::pair<QString, QString> cases[] = {
+        {folder.DatabasePath, "wrongletters"}, {folder.DatabasePath, ""}, {notDatabase, folder.Password}};
+    for (const auto& [path, password] : cases) {
+        NoticeRecorder notices;
+        EXPECT_FALSE(CDbConnection(path, password).IsOpen());
+        const QStringList texts = notices.Take();
+        ASSERT_THAT(texts, SizeIs(1));
+        EXPECT_TRUE(texts[0].startsWith("无法打开数据库" + path) && texts[0].contains("Ravenfold.ini")) << texts[0];
+    }
 }
 
 using DatabaseTest = StoreTest;
@@ -121,17 +144,87 @@ TEST_F(DatabaseTest, AnExperimentKeepsItsOwnTextsAndEmptyGroupsStayEmpty) {
     EXPECT_THAT(Db.Experiments.OpenExperiment(experiment.id)->Groups.GetGroups(), IsEmpty());
 }
 
-TEST_F(DatabaseTest, AStagingFileStartsFromNothingAndItsFailureIsReported) {
-    const CExperiment experiment = Db.Experiments.CreateExperiment().value();
-    const QString staging = Folder.UserFolder + "/AnimalInfo.txt";
-    CIniFile("[AnimalGroup]\nGroupNum=1\n[Group0]\nGroupName=Left by a crash").Save(staging);
-    ASSERT_TRUE(experiment.SaveAnimalInfo({}));
-    EXPECT_EQ(Db.Query("SELECT AnimalInfo FROM ExperimentResult"), "[AnimalGroup]\r\nGroupNum=0\r\n");
-    EXPECT_THAT(QDir(Folder.UserFolder).entryList(QDir::Files), ElementsAre("小王.mdb"));
+TEST_F(DatabaseTest, LongValuesComeBackWholeAndNamesKeepTheirLimit) {
+    CExperiment experiment = Db.Experiments.CreateExperiment().value();
+    const QString value = QString(300, u'鼠');  // 600 bytes in the code page
+    const QString longName = QString(150, u'名');
+    Db.Groups.SetAttributeNames({longName});
+    Db.Groups.UpsertGroup(0, "对照组", 2, {value});
+    Db.Groups.FindAnimalByName("对照组-动物 2")->SetAttributeValues({value + "2"});
+    ASSERT_TRUE(experiment.SaveAnimalInfo(Db.Groups));
 
-    QDir().mkdir(staging);
-    EXPECT_FALSE(experiment.SaveAnimalInfo({}));
-    EXPECT_THAT(Notices.Take(), ElementsAre("保存动物信息或轨迹数据信息异常"));
+    const CExprGroupSet groups = Db.Experiments.OpenExperiment(experiment.id).value().Groups;
+    EXPECT_THAT(groups.FindAnimalByName("对照组-动物 1")->attributeValues, ElementsAre(value));
+    EXPECT_THAT(groups.FindAnimalByName("对照组-动物 2")->attributeValues, ElementsAre(value + "2"));
+    EXPECT_THAT(groups.GetAttributeNames(), ElementsAre(QString(129, u'名')));
+}
+
+/// The names of the files that appear in a folder while it is watched.
+class FolderWatch {
+public:
+    explicit FolderWatch(const QString& folder)
+        : Handle(inotify_init1(IN_NONBLOCK)),
+          Watch(inotify_add_watch(Handle, QFile::encodeName(folder).constData(), IN_CREATE | IN_MOVED_TO)) {}
+    ~FolderWatch() { close(Handle); }
+
+    bool IsWatching() const { return Watch >= 0; }
+    QStringList Take() const {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t size; (size = read(Handle, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                names << QFile::decodeName(event->name);
+                at += sizeof(inotify_event) + event->len;
+            }
+        return names;
+    }
+
+private:
+    int Handle;
+    int Watch;
+};
+
+TEST_F(DatabaseTest, NoTextOfAnEncryptedColumnTouchesTheDiskInTheClear) {
+    Db.Start();
+    Db.Groups.UpsertGroup(0, "对照组", 2, {"机密"});
+    CTrackRecord& trial = AddTrial(Db.Tracks, "对照组-动物 1");
+    FinishTrial(Db.Tracks, trial, *Db.Platform, "左", RoamingTrack(50, 25));
+    trial.EventLog.Add(EventKind::ManualKey, "理毛", 1, 2);
+
+    const FolderWatch watch(Folder.UserFolder);
+    ASSERT_TRUE(watch.IsWatching());
+    ASSERT_TRUE(Db.Experiment->SaveAnimalInfo(Db.Groups) && Db.Save(trial));
+    CPlatform other;
+    other.SetName("另一个");
+    AddNineCellArena(other, "左").EventKeys.Set(true, 'K', "理毛", "");
+    ASSERT_TRUE(Db.Platforms.AddPlatform(other));
+    ASSERT_TRUE(Db.Tracks.LoadEvents(trial));
+    Reopened();
+    EXPECT_THAT(watch.Take(), Each(QString("小王.mdb-journal")));
+}
+
+TEST_F(DatabaseTest, AnotherReaderOfTheFileDelaysASaveButDoesNotFailIt) {
+    CExperiment experiment = Db.Experiments.CreateExperiment().value();
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(Folder.DatabasePath).constData(), &reader, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
+    const QByteArray key = Folder.Password.toUtf8();
+    sqlite3_key(reader, key.constData(), static_cast<int>(key.size()));
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM ExperimentResult", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+
+    // The reader ends its transaction while the save waits; a save that failed at once would find it still open.
+    std::thread backup([reader] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    experiment.SetName("等待");
+    EXPECT_TRUE(experiment.SaveName());
+    backup.join();
+    sqlite3_close(reader);
+    EXPECT_EQ(Db.Experiments.OpenExperiment(experiment.id)->Experiment.name, "等待");
 }
 
 TEST(ExperimentFile, RemovesOnlyItsOwnMarkerAndOnlyOnceItIsWritten) {

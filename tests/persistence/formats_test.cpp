@@ -62,7 +62,7 @@ TEST(IniFile, GivesBackWhatWasWritten) {
     for (const QString& value : QStringList{kAwkward, " lead", "tail\t", " ", "\"", "\"both\"", "'both'", "[S]", "🐭"})
         EXPECT_EQ(readBack(value), value);
     EXPECT_EQ(readBack("a\r\n[S]\nKey=b\rc"), "a [S] Key=b c");
-    EXPECT_EQ(readBack(QString(130, u'鼠')), QString(129, u'鼠'));
+    EXPECT_EQ(readBack(QString(300, u'鼠')), QString(300, u'鼠'));
 }
 
 TEST(Formats, AreWrittenByteForByte) {

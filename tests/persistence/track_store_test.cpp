@@ -184,8 +184,9 @@ TEST_F(TrackStoreTest, AFailedSaveLeavesNoRowAndKeepsTheTrialForTheNextTry) {
     expectFailure("保存轨迹数据异常");
     SetSavesFail(Db.Connection, false);
 
+    // The database has no room left, as on a full disk.
     Db.Connection.Execute("PRAGMA max_page_count = 100");
-    expectFailure("保存轨迹坐标异常");
+    expectFailure("磁盘已满,保存轨迹坐标异常");
     Db.Connection.Execute("PRAGMA max_page_count = 1000000");
 
     Db.Refuse("UPDATE ON ExperimentResult");

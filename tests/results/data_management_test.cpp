@@ -173,8 +173,8 @@ TEST_F(ResultsPage, ARefreshThatCannotBeStoredLeavesTheChangesPending) {
 
 TEST_F(ResultsPage, ATrialThatCannotBeReadKeepsItsIndicesAndShowsNoZeros) {
     Work->DbConnection.Execute("UPDATE TrackRecord SET TrackSet = x'ffffff7f01' WHERE TrackName LIKE '% 1-1'");
-    // Events are read through this file.
-    QDir().mkdir(Work->UserDataFolder + "/tempevtset.txt");
+    // Every event log states more events than it holds.
+    Work->DbConnection.Execute("UPDATE TrackRecord SET EventSet = CAST('[Title]\r\nEventNum=3\r\n' AS BLOB)");
     Platform().MobilityThreshold = 25;
     Click(*Page, "refreshButton");
     EXPECT_THAT(Totals("静止时间(s)"), ElementsAre("0.00", "5.00"));

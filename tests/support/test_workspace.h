@@ -44,7 +44,7 @@ public:
     /// Starts an experiment with the group "对照组" of that many animals, and returns its platform "旷场", which is
     /// neither stored nor has channels yet.
     CPlatform& StartExperiment(int animals = 4) {
-        if (!Current->NewExperiment())
+        if (Current->NewExperiment() != NewResult::Started)
             throw std::runtime_error("cannot start an experiment");
         Current->CurrentExperiment->SetName("实验一");
         Current->CurrentExperiment->SaveName();

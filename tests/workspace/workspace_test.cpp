@@ -89,7 +89,7 @@ TEST_F(WorkspaceTest, SaveMakesUpForEverythingThatFailedBefore) {
 
 TEST_F(WorkspaceTest, NewAndOpenChangeNothingWhenTheyFail) {
     Space.SetSavesFail(true);
-    EXPECT_FALSE(Space->NewExperiment());
+    EXPECT_EQ(Space->NewExperiment(), NewResult::Failed);
     EXPECT_THAT(Notices.Take(), ElementsAre("创建实验异常"));
 
     const QString path = Space.Folder.Path + "/a.ravenfold";

@@ -188,8 +188,13 @@ void CMainFrame::EnablePages() {
 }
 
 void CMainFrame::OnNewExperiment() {
-    if (Shared.NewExperiment())
-        EnablePages();
+    const NewResult result = Shared.NewExperiment();
+    if (result == NewResult::Failed)
+        return;
+    EnablePages();
+    if (result == NewResult::StartedWithoutMarker)
+        Notify("无法写入临时文件temp.ravenfold,程序意外退出后将无法再打开本实验,请检查磁盘空间并尽早保存实验",
+               "新建实验");
 }
 
 void CMainFrame::OnOpenExperiment() {

@@ -24,7 +24,8 @@ constexpr auto kRemoval = "注销用户";
 
 CLogUpDlg::CLogUpDlg(QString programFolder, const QString& databasePassword)
     : ProgramFolder(std::move(programFolder)),
-      UserTable(GetSharedDatabasePath(ProgramFolder), databasePassword),
+      DatabasePassword(databasePassword),
+      UserTable(GetSharedDatabasePath(ProgramFolder), DatabasePassword),
       UserList(new CListBoxEx),
       PasswordEdit(new QLineEdit) {
     setWindowTitle("用户登录");
@@ -101,10 +102,16 @@ void CLogUpDlg::accept() {
 void CLogUpDlg::OnRegister() {
     CUserRegDlg dialog(this);
     dialog.SetUserList(Users);
-    if (!dialog.DoModal() || !UserTable.AddUser(dialog.GetUserName(), dialog.GetPassword()))
+    if (!dialog.DoModal())
         return;
+    // The account comes last, so that none is ever without its folder and database.
+    const QString name = dialog.GetUserName();
+    const std::optional<MadePaths> made = CreateUserFolders(ProgramFolder, name, DatabasePassword);
+    if (!made)
+        return;
+    if (!UserTable.AddUser(name, dialog.GetPassword()))
+        return RemoveMadePaths(*made);
     ListUsers();
-    CreateUserFolders(ProgramFolder, dialog.GetUserName());
 }
 
 void CLogUpDlg::OnDeleteUser() {

@@ -29,6 +29,7 @@ private:
     void OnDeleteUser();
 
     QString ProgramFolder;
+    QString DatabasePassword;
     CUserInfoTable UserTable;
     std::vector<UserInfoRecord> Users;  ///< In the order of the list.
     QString UserName;

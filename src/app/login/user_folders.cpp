@@ -1,5 +1,6 @@
 #include "app/login/user_folders.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "base/files.h"
@@ -14,14 +15,39 @@ QString GetUserDatabasePath(const QString& programFolder, const QString& user) {
     return GetUserFolderPath(programFolder, user) + '/' + user + ".mdb";
 }
 
-void CreateUserFolders(const QString& programFolder, const QString& user) {
-    const QString shared = GetSharedDatabasePath(programFolder);
-    if (!QFile::exists(shared))
-        return Notify("Ravenfold.mdb不存在!");
-
+std::optional<MadePaths> CreateUserFolders(const QString& programFolder, const QString& user,
+                                           const QString& databasePassword) {
+    if (!QFile::exists(GetSharedDatabasePath(programFolder))) {
+        Notify("Ravenfold.mdb不存在!");
+        return std::nullopt;
+    }
+    MadePaths made;
+    const auto fail = [&](const QString& text) {
+        Notify(text);
+        RemoveMadePaths(made);
+        return std::nullopt;
+    };
+    // One level at a time, so that each folder made is known.
     const QString folder = GetUserFolderPath(programFolder, user);
-    CreateDirectoryPath(folder + "/Video");
-    for (const QString& copy : {GetUserDatabasePath(programFolder, user), folder + "/temp.mdb"})
-        if (!QFile::exists(copy) && !QFile::copy(shared, copy))
-            return Notify(QString("无法创建用户数据库:%1").arg(copy));
+    for (const QString& path : {programFolder + "/Database", folder, folder + "/Video"}) {
+        if (IsDirectoryPath(path))
+            continue;
+        if (!QDir().mkdir(path))
+            return fail(QString("无法创建用户目录:%1").arg(path));
+        made.push_back(path);
+    }
+    for (const QString& copy : {GetUserDatabasePath(programFolder, user), folder + "/temp.mdb"}) {
+        if (QFile::exists(copy))
+            continue;
+        if (!CreateUserDatabase(programFolder, copy, databasePassword))
+            return fail(QString("无法创建用户数据库:%1").arg(copy));
+        made.push_back(copy);
+    }
+    return made;
+}
+
+void RemoveMadePaths(const MadePaths& made) {
+    // A folder goes only if it is empty again.
+    for (auto path = made.rbegin(); path != made.rend(); ++path)
+        IsDirectoryPath(*path) ? QDir().rmdir(*path) : QFile::remove(*path);
 }

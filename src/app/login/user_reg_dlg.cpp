@@ -5,7 +5,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "base/files.h"
 #include "base/notice.h"
 #include "controls/look/page_parts.h"
 
@@ -54,8 +53,9 @@ bool CUserRegDlg::CheckInput() {
         Notify("用户名与密码内容不能相同", kCaption);
     else if (GetPassword() != ConfirmEdit->text())
         Notify("两次输入的密码不一致", kCaption);
-    else if (!IsUsableFileName(name))
-        Notify(R"(用户名将用作目录名:不能为空,不能是“.”或“..”,也不能含有 / \ : * ? " < > | 等字符)", kCaption);
+    else if (!UserInfoRecord::IsUsableName(name))
+        Notify(R"(用户名将用作目录名:不能为空,不能是“.”或“..”,首尾不能有空格,也不能含有 / \ : * ? " < > | 等字符)",
+               kCaption);
     else if (GetPassword().isEmpty())
         Notify("密码为空", kCaption);
     else

@@ -43,7 +43,7 @@ CAnimalField CAnimalFieldInputDlg::GetField() const {
 
 bool CAnimalFieldInputDlg::CheckInput() {
     if (!NameEdit->text().isEmpty())
-        return CheckNameLength(NameEdit->text(), CIniFile::kMaxValueBytes, "动物属性");
+        return CheckNameLength(NameEdit->text(), CIniFile::kMaxNameBytes, "动物属性");
     Notify("请输入属性名", "动物属性");
     return false;
 }

@@ -1,5 +1,7 @@
 #include "persistence/database/db_connection.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -7,8 +9,34 @@
 
 #include "base/notice.h"
 
+namespace {
+
+/// For a wrong key, or a file that is no database: the database cannot tell the two apart.
+DbError KeyError(const QString& path) {
+    return {QString("无法打开数据库%1:数据库只能用与其配套的Ravenfold.ini打开,请放回原来的Ravenfold.ini"
+                    "(若已是原来的,则数据库已损坏)")
+                .arg(path)};
+}
+
+/// How long a statement waits for another reader of the file, such as a backup tool, to finish before it fails.
+constexpr int kBusyTimeoutMilliseconds = 5000;
+/// How many of the latest copies of a damaged file are searched for a damaged value before another copy is made.
+constexpr int kCopiesSearched = 3;
+
+/// Opens a database file for reading only, or gives null.
+std::unique_ptr<sqlite3, int (*)(sqlite3*)> OpenForReading(const QString& path, const QByteArray& key) {
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> database(handle, sqlite3_close);
+    if (database && !key.isEmpty())
+        sqlite3_key(handle, key.constData(), static_cast<int>(key.size()));
+    return database;
+}
+
+}  // namespace
+
 CDbConnection::CDbConnection(const QString& path, const QString& password)
-    : Folder(QFileInfo(path).absolutePath()), Handle(nullptr, sqlite3_close) {
+    : Path(QFileInfo(path).absoluteFilePath()), Folder(QFileInfo(path).absolutePath()), Handle(nullptr, sqlite3_close) {
     try {
         Open(path, password);
     } catch (const DbError& error) {
@@ -24,17 +52,56 @@ void CDbConnection::Open(const QString& path, const QString& password) {
     Handle.reset(handle);
     if (status != SQLITE_OK)
         throw LastDbError(handle, kProviderText);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMilliseconds);
 
-    if (const QByteArray key = password.toUtf8(); !key.isEmpty())
-        sqlite3_key(handle, key.constData(), static_cast<int>(key.size()));
-    // Only reading shows whether the password is right. EXTRA is full sync, and also syncs the removal of the
-    // journal, without which a power cut could still take back the last commit.
+    Key = password.toUtf8();
+    if (!Key.isEmpty())
+        sqlite3_key(handle, Key.constData(), static_cast<int>(Key.size()));
+    // Only reading shows whether the password is right.
+    if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw sqlite3_errcode(handle) == SQLITE_NOTADB ? KeyError(path) : LastDbError(handle, kProviderText);
+    // EXTRA is full sync, and also syncs the removal of the journal, without which a power cut could still take back
+    // the last commit.
     Execute(
-        "SELECT count(*) FROM sqlite_master;"
         "PRAGMA journal_mode = DELETE;"
         "PRAGMA synchronous = EXTRA;"
         "PRAGMA temp_store = MEMORY;"
         "PRAGMA foreign_keys = ON");
+}
+
+QString CDbConnection::KeepCopyOfDamage(const char* query, int key, QByteArrayView value) {
+    if (!DamageCopy.isEmpty())
+        return DamageCopy;
+    const QFileInfo file(Path);
+    // The names sort by their time.
+    const QStringList earlier = QDir(Folder).entryList({file.completeBaseName() + "-*." + file.suffix()}, QDir::Files,
+                                                       QDir::Name | QDir::Reversed);
+    for (const QString& name : earlier.mid(0, kCopiesSearched))
+        if (HoldsValue(Folder + '/' + name, query, key, value))
+            return Folder + '/' + name;
+
+    const QString stem =
+        Folder + '/' + file.completeBaseName() + '-' + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss");
+    // A name that is taken is never overwritten.
+    for (int number = 1; number < 10 && DamageCopy.isEmpty(); ++number) {
+        const QString copy = stem + (number > 1 ? '-' + QString::number(number) : QString()) + '.' + file.suffix();
+        if (!QFileInfo::exists(copy) && QFile::copy(Path, copy))
+            DamageCopy = copy;
+    }
+    return DamageCopy;
+}
+
+bool CDbConnection::HoldsValue(const QString& copy, const char* query, int key, QByteArrayView value) const {
+    const auto database = OpenForReading(copy, Key);
+    sqlite3_stmt* statement = nullptr;
+    if (!database || sqlite3_prepare_v2(database.get(), query, -1, &statement, nullptr) != SQLITE_OK)
+        return false;
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
+    sqlite3_bind_int(statement, 1, key);
+    if (sqlite3_step(statement) != SQLITE_ROW)
+        return false;
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+    return QByteArrayView(bytes, bytes ? sqlite3_column_bytes(statement, 0) : 0) == value;
 }
 
 DbStatement CDbConnection::OpenTable(QStringView table, const char* sql, QStringView failure) {

@@ -16,6 +16,14 @@ public:
     bool IsOpen() const { return Handle != nullptr; }
     /// The folder of the file.
     const QString& GetFolder() const { return Folder; }
+    const QString& GetPath() const { return Path; }
+
+    /// For a reader that has found a damaged value in the file: a copy of the file beside it, under a name with the
+    /// time, that holds the value as it was found. The program writes no damage, so a copy made in this run holds all
+    /// it finds; one from an earlier run serves when it holds that same value, so that the same damage is not copied
+    /// again at every start. `query` selects the value by the row's key. Call it outside transactions or in one that
+    /// has not written yet, so that the file holds no change of its own. Empty when no copy can be made.
+    QString KeepCopyOfDamage(const char* query, int key, QByteArrayView value);
 
     /// Does the work wholly or not at all, and returns which. The work gives up by throwing a DbError, whose text is
     /// then shown, or by returning false. `failure` is shown when the commit fails. Calls may nest; nothing is final
@@ -42,11 +50,15 @@ public:
 
 private:
     void Open(const QString& path, const QString& password);
+    bool HoldsValue(const QString& copy, const char* query, int key, QByteArrayView value) const;
     bool RunTransaction(QStringView failure, const std::function<bool()>& work);
     void RollBack(bool outermost, std::size_t undoCount);
     bool IsTransactionLost() const;
 
+    QString Path;
     QString Folder;
+    QByteArray Key;
+    QString DamageCopy;  ///< Made in this run.
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> Handle;
     int Depth = 0;  ///< How many calls of Atomically are running.
     std::vector<std::function<void()>> Undo;

@@ -3,6 +3,9 @@
 #include <sqlcipher/sqlite3.h>
 
 DbError LastDbError(sqlite3* connection, QStringView failure) {
+    // Nothing stored before is touched by a write that failed for want of space, and the operator can act on it.
+    if (sqlite3_errcode(connection) == SQLITE_FULL)
+        return {QString("磁盘已满,%1").arg(failure.isEmpty() ? u"数据未能保存" : failure)};
     return {failure.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(connection)) : failure.toString()};
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "base/notice.h"
 #include "persistence/database/db_connection.h"
 #include "persistence/formats/ini_file.h"
 
-/// A column that holds INI text.
+/// A column that holds INI text. The text travels between the column and memory only: it never touches the disk in
+/// the clear.
 struct IniColumn {
-    QStringView StagingName;  ///< The file beside the database through which its text travels.
-    QStringView SaveFailure;
+    /// Shown when its text is damaged.
     QStringView ReadFailure;
+    /// Selects the column's value by the row's key.
+    const char* Query;
 };
 
 /// The base of the table classes. An operation states its query and its failure text, and throws a DbError with that
@@ -40,12 +43,35 @@ protected:
     }
 
     /// The bytes to bind to the column for that text.
-    QByteArray SaveFileToColumn(const IniColumn& column, const CIniFile& text) const;
+    static QByteArray SaveFileToColumn(const CIniFile& text) { return text.ToText(); }
     /// The text in the column's bytes; one without keys for an empty column.
-    CIniFile LoadColumnToFile(const IniColumn& column, QByteArrayView bytes) const;
+    static CIniFile LoadColumnToFile(QByteArrayView bytes) { return CIniFile(bytes); }
+
+    /// Reads the text of the column in the row of that key with `read`, a format reader. When the reader finds the
+    /// text damaged, `damaged` is set to the operator's message, which names a copy of the database that holds the
+    /// text as it was found, made before anything can be written over it. An empty column is never damaged.
+    template <class Read>
+    auto ReadColumn(const IniColumn& column, int key, QByteArrayView bytes, Read read, QString& damaged) const {
+        bool isDamaged = false;
+        auto value = read(LoadColumnToFile(bytes), bytes.isEmpty() ? nullptr : &isDamaged);
+        if (isDamaged)
+            damaged = DescribeDamage(column, key, bytes);
+        return value;
+    }
+    /// ReadColumn that shows its message at once and goes on with what the text holds.
+    template <class Read>
+    auto ReadColumn(const IniColumn& column, int key, QByteArrayView bytes, Read read) const {
+        QString damaged;
+        auto value = ReadColumn(column, key, bytes, read, damaged);
+        if (!damaged.isEmpty())
+            Notify(damaged);
+        return value;
+    }
 
     CDbConnection& Connection;
 
 private:
+    QString DescribeDamage(const IniColumn& column, int key, QByteArrayView bytes) const;
+
     QStringView TableName;
 };

@@ -1,6 +1,7 @@
 #include "persistence/formats/event_formats.h"
 
 #include <algorithm>
+#include <bitset>
 
 CIniFile WriteEventKeySet(const CEventKeySet& keys) {
     CIniFile ini;
@@ -16,13 +17,21 @@ CIniFile WriteEventKeySet(const CEventKeySet& keys) {
     return ini;
 }
 
-CEventKeySet ReadEventKeySet(const CIniFile& ini) {
+CEventKeySet ReadEventKeySet(const CIniFile& ini, bool* damaged) {
     CEventKeySet keys;
+    std::bitset<CEventKeySet::kKeyCount> named;
     for (int i = 0; i < CEventKeySet::kKeyCount; ++i) {
         const std::string section = Numbered("Event", i);
-        keys.Set(ini.GetInt(section, "Check") != 0, static_cast<char>(ini.GetInt(section, "Key", 'A')),
-                 ini.GetString(section, "Name"), ini.GetString(section, "Discription"));
+        const auto letter = static_cast<char>(ini.GetInt(section, "Key", 'A'));
+        const int index = (letter & ~0x20) - 'A';
+        if (ini.HasKey(section, "Key") && index >= 0 && index < CEventKeySet::kKeyCount)
+            named.set(index);
+        keys.Set(ini.GetInt(section, "Check") != 0, letter, ini.GetString(section, "Name"),
+                 ini.GetString(section, "Discription"));
     }
+    // The writer names every letter once.
+    if (damaged && !named.all())
+        *damaged = true;
     return keys;
 }
 
@@ -40,15 +49,20 @@ CIniFile WriteEventLog(const CEventLog& log) {
     return ini;
 }
 
-CEventLog ReadEventLog(const CIniFile& ini) {
+CEventLog ReadEventLog(const CIniFile& ini, bool* damaged) {
     CEventLog log;
-    const int count = std::min(ini.GetInt("Title", "EventNum"), ini.GetSectionCount() - 1);
+    const int stated = ini.GetInt("Title", "EventNum");
+    const int count = std::min(stated, ini.GetSectionCount() - 1);
+    int held = 0;
     for (int i = 0; i < count; ++i) {
         const std::string section = Numbered("Event", i);
+        held += ini.GetKeyCount(section) > 0;
         const auto kind = static_cast<EventKind>(ini.GetInt(section, "EventType"));
         if (kind >= EventKind::ManualKey && kind <= EventKind::Exploration)
             log.Add(kind, ini.GetString(section, "Name"), ini.GetFloat(section, "Start"),
                     ini.GetFloat(section, "Duration"));
     }
+    if (damaged && held < stated)
+        *damaged = true;
     return log;
 }

@@ -4,10 +4,13 @@
 #include "model/trial/event_log.h"
 #include "persistence/formats/ini_file.h"
 
+// The readers take what the text holds, and note in `damaged`, if given, a text that is not whole: a key set that
+// does not name each of the 26 letters, or an event log that holds fewer events than it states.
+
 /// The 26 manual keys of a channel.
 CIniFile WriteEventKeySet(const CEventKeySet& keys);
-CEventKeySet ReadEventKeySet(const CIniFile& ini);
+CEventKeySet ReadEventKeySet(const CIniFile& ini, bool* damaged = nullptr);
 
 /// The events of a trial, with their times to a hundredth of a second. An empty log is an empty text.
 CIniFile WriteEventLog(const CEventLog& log);
-CEventLog ReadEventLog(const CIniFile& ini);
+CEventLog ReadEventLog(const CIniFile& ini, bool* damaged = nullptr);

@@ -11,12 +11,41 @@ void WriteValues(CIniFile& ini, const std::string& section, const std::string& s
         ini.WriteString(section, Numbered(stem, i), values[i]);
 }
 
-QStringList ReadValues(const CIniFile& ini, const std::string& section, const std::string& stem) {
+/// Whether the text holds as many as it says: a text cut short holds fewer.
+class CountCheck {
+public:
+    explicit CountCheck(bool* damaged) : Damaged(damaged) {}
+    /// Notes a stated count that the text does not bear out.
+    void Expect(int stated, int held) {
+        if (Damaged && held < stated)
+            *Damaged = true;
+    }
+
+private:
+    bool* Damaged;
+};
+
+QStringList ReadValues(const CIniFile& ini, const std::string& section, const std::string& stem, CountCheck& check,
+                       bool names = false) {
     QStringList values;
-    const int count = std::min(ini.GetInt(section, stem + "Num"), ini.GetKeyCount(section));
-    for (int i = 0; i < count; ++i)
-        values << ini.GetString(section, Numbered(stem, i));
+    const int stated = ini.GetInt(section, stem + "Num");
+    const int count = std::min(stated, ini.GetKeyCount(section));
+    int held = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string key = Numbered(stem, i);
+        held += ini.HasKey(section, key);
+        values << (names ? ini.GetName(section, key) : ini.GetString(section, key));
+    }
+    check.Expect(stated, held);
     return values;
+}
+
+/// How many of the numbered sections "<stem>0" … "<stem><count − 1>" the text holds.
+int CountSections(const CIniFile& ini, const std::string& stem, int count) {
+    int held = 0;
+    for (int i = 0; i < std::min(count, ini.GetSectionCount()); ++i)
+        held += ini.GetKeyCount(Numbered(stem, i)) > 0;
+    return held;
 }
 
 }  // namespace
@@ -45,21 +74,26 @@ CIniFile WriteAnimalInfo(const CExprGroupSet& groups) {
     return ini;
 }
 
-CExprGroupSet ReadAnimalInfo(const CIniFile& ini) {
+CExprGroupSet ReadAnimalInfo(const CIniFile& ini, bool* damaged) {
+    CountCheck check(damaged);
     CExprGroupSet groups;
-    groups.SetAttributeNames(ReadValues(ini, "Fields", "FieldName"));
-    const int groupCount = std::min(ini.GetInt("AnimalGroup", "GroupNum"), CExprGroupSet::kMaxGroups);
+    groups.SetAttributeNames(ReadValues(ini, "Fields", "FieldName", check, true));
+    const int statedGroups = ini.GetInt("AnimalGroup", "GroupNum");
+    check.Expect(statedGroups, CountSections(ini, "Group", statedGroups));
+    const int groupCount = std::min(statedGroups, CExprGroupSet::kMaxGroups);
     for (int i = 0; i < groupCount; ++i) {
         const std::string section = Numbered("Group", i);
         groups.UpsertGroup(i, ini.GetString(section, "GroupName"), ini.GetInt(section, "AnimalNumber"),
-                           ReadValues(ini, section, "GroupField"));
+                           ReadValues(ini, section, "GroupField", check));
     }
 
-    const int editedCount = std::min(ini.GetInt("EditAnimal", "EditAnimalNumber"), ini.GetSectionCount());
+    const int statedEdited = ini.GetInt("EditAnimal", "EditAnimalNumber");
+    check.Expect(statedEdited, CountSections(ini, "Animal", statedEdited));
+    const int editedCount = std::min(statedEdited, ini.GetSectionCount());
     for (int i = 0; i < editedCount; ++i) {
         const std::string section = Numbered("Animal", i);
-        const QStringList values = ReadValues(ini, section, "AnimalField");
-        AnimalRecord* animal = groups.FindAnimalByName(ini.GetString(section, "AnimalName"));
+        const QStringList values = ReadValues(ini, section, "AnimalField", check);
+        AnimalRecord* animal = groups.FindAnimalByName(ini.GetName(section, "AnimalName"));
         if (animal && !values.isEmpty())
             animal->SetAttributeValues(values);
     }
@@ -74,10 +108,17 @@ CIniFile WriteTrackList(std::span<const int> ids) {
     return ini;
 }
 
-std::vector<int> ReadTrackList(const CIniFile& ini) {
+std::vector<int> ReadTrackList(const CIniFile& ini, bool* damaged) {
     std::vector<int> ids;
-    const int count = std::min(ini.GetInt("TrackRecord", "Number"), ini.GetKeyCount("TrackRecord"));
-    for (int i = 0; i < count; ++i)
-        ids.push_back(ini.GetInt("TrackRecord", Numbered("Key", i)));
+    const int stated = ini.GetInt("TrackRecord", "Number");
+    const int count = std::min(stated, ini.GetKeyCount("TrackRecord"));
+    int held = 0;
+    for (int i = 0; i < count; ++i) {
+        const int id = ini.GetInt("TrackRecord", Numbered("Key", i));
+        // Every stored trial has a key above 0.
+        held += id > 0;
+        ids.push_back(id);
+    }
+    CountCheck(damaged).Expect(stated, held);
     return ids;
 }

@@ -123,7 +123,11 @@ void CIniFile::WriteFloat(std::string_view section, std::string_view key, float 
 
 QString CIniFile::GetString(std::string_view section, std::string_view key, const QString& byDefault) const {
     const std::string_view value = FindValue(section, key);
-    return value.empty() ? byDefault : CutToBytes(FromCodePage(value), kMaxValueBytes);
+    return value.empty() ? byDefault : FromCodePage(value);
+}
+
+QString CIniFile::GetName(std::string_view section, std::string_view key) const {
+    return CutToBytes(GetString(section, key), kMaxNameBytes);
 }
 
 int CIniFile::GetInt(std::string_view section, std::string_view key, int byDefault) const {
@@ -141,6 +145,11 @@ float CIniFile::GetFloat(std::string_view section, std::string_view key) const {
 int CIniFile::GetKeyCount(std::string_view section) const {
     const Section* found = Sections.Find(section);
     return found ? static_cast<int>(found->Items.size()) : 0;
+}
+
+bool CIniFile::HasKey(std::string_view section, std::string_view key) const {
+    const Section* found = Sections.Find(section);
+    return found && found->Find(key);
 }
 
 std::string_view CIniFile::FindValue(std::string_view section, std::string_view key) const {

@@ -44,7 +44,7 @@ void ReadGrid(const CIniFile& ini, CZoneShape& outline) {
     QStringList names;
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col)
-            names << ini.GetString(kSection, CellKey(row, col));
+            names << ini.GetName(kSection, CellKey(row, col));
     outline.SetGrid(rows, cols, names);
 }
 
@@ -83,7 +83,7 @@ ZoneHandle ReadZone(const CIniFile& ini) {
     if (!zone || zone->GetPointCount() == 0 || attribute < ZoneAttribute::Outline || attribute > ZoneAttribute::Hidden)
         return nullptr;
 
-    zone->SetName(ini.GetString(kSection, "Name"));
+    zone->SetName(ini.GetName(kSection, "Name"));
     zone->Attribute = attribute;
     if (attribute == ZoneAttribute::Outline)
         ReadGrid(ini, *zone);

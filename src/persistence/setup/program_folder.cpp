@@ -6,6 +6,7 @@
 
 #include <sodium.h>
 
+#include "base/notice.h"
 #include "persistence/database/db_connection.h"
 #include "persistence/formats/ini_file.h"
 
@@ -60,6 +61,21 @@ bool CreateDatabase(const QString& path, const QString& password) {
     return false;
 }
 
+/// Deletes the accounts of a copy of the shared database, overwriting what they were.
+bool ClearAccounts(const QString& path, const QString& password) {
+    CDbConnection copy(path, password);
+    if (!copy.IsOpen())
+        return false;
+    try {
+        // The copy is thrown away if this fails, so it needs no journal file, which would hold the accounts again.
+        copy.Execute("PRAGMA journal_mode = MEMORY; PRAGMA secure_delete = ON; DELETE FROM UserInfo");
+        return true;
+    } catch (const DbError& error) {
+        Notify(error.Text);
+        return false;
+    }
+}
+
 }  // namespace
 
 QString GetSharedDatabasePath(const QString& programFolder) {
@@ -69,6 +85,16 @@ QString GetSharedDatabasePath(const QString& programFolder) {
 QString ReadDatabasePassword(const QString& programFolder) {
     CIniFile settings;
     return settings.SetFile(SettingsPath(programFolder)) ? settings.GetString(kSection, kPasswordKey) : QString();
+}
+
+bool CreateUserDatabase(const QString& programFolder, const QString& path, const QString& password) {
+    const QString draftPath = path + ".new";
+    QFile::remove(draftPath);
+    if (QFile::copy(GetSharedDatabasePath(programFolder), draftPath) && ClearAccounts(draftPath, password) &&
+        QFile::rename(draftPath, path))
+        return true;
+    QFile::remove(draftPath);
+    return false;
 }
 
 std::optional<QString> InitProgramFolder(const QString& programFolder) {

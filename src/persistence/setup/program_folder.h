@@ -12,5 +12,9 @@ QString GetSharedDatabasePath(const QString& programFolder);
 /// Empty when the settings are missing or hold none; no database opens with that.
 QString ReadDatabasePassword(const QString& programFolder);
 
+/// Makes a user's database at the path, which must be free: a copy of the shared database without its accounts, whose
+/// password hashes are none of the user's business. False when it could not be made; then nothing of it is left.
+bool CreateUserDatabase(const QString& programFolder, const QString& path, const QString& password);
+
 /// Makes the folder and whichever of the two files it lacks; overwrites nothing. Returns what went wrong, if anything.
 [[nodiscard]] std::optional<QString> InitProgramFolder(const QString& programFolder);

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr IniColumn kEventKeys{u"tempevt.txt", kProviderText, kProviderText};
-constexpr IniColumn kZoneParameters{u"tempzone.txt", u"保存区域具体信息异常", u"读取区域具体信息异常"};
+constexpr IniColumn kEventKeys{u"读取手动事件设置异常", "SELECT EventSet FROM PlatformChannel WHERE ChannelID = ?"};
+constexpr QStringView kZoneReadFailure = u"读取区域具体信息异常";
 constexpr qint64 kBytesPerPixel = 3;
 
 // What a NULL column stands for.
@@ -49,7 +49,7 @@ void CPlatformChannelTable::PutColumns(QStringView failure, const CPlatform& pla
         put("UPDATE PlatformChannel SET CalibrationValue = ? WHERE ChannelID = ?", channel.CalibrationValue);
     if (changes & ChannelChange::EventKeys)
         put("UPDATE PlatformChannel SET EventSet = ? WHERE ChannelID = ?",
-            SaveFileToColumn(kEventKeys, WriteEventKeySet(channel.EventKeys)));
+            SaveFileToColumn(WriteEventKeySet(channel.EventKeys)));
     if ((changes & ChannelChange::Background) && UsesBackground(platform) && !channel.GetBackgroundPicture().isEmpty())
         put("UPDATE PlatformChannel SET BackGroundPicture = ? WHERE ChannelID = ?", channel.GetBackgroundPicture());
 }
@@ -66,7 +66,7 @@ ChannelHandle CPlatformChannelTable::ReadChannel(const CPlatform& platform, int 
     channel->HighThreshold = row.GetInt(1, channel->HighThreshold);
     channel->LowThreshold = row.GetInt(2, kNullLowThreshold);
     channel->CalibrationValue = row.GetInt(3, kNullCalibrationValue);
-    channel->EventKeys = ReadEventKeySet(LoadColumnToFile(kEventKeys, row.GetBytes(4)));
+    channel->EventKeys = ReadColumn(kEventKeys, id, row.GetBytes(4), ReadEventKeySet);
     if (UsesBackground(platform))
         ReadBackgroundPicture(platform, *channel);
     return channel;
@@ -98,13 +98,13 @@ void CPlatformChannelTable::DeleteChannel(int id) {
 
 void CZoneSettingTable::Insert(const CZoneShape& zone, int channelId) {
     AddRow(u"保存区域信息异常", "INSERT INTO ZoneSetting (ChannelID, ZoneName, ParameterSet) VALUES (?, ?, ?)",
-           channelId, zone.GetName(), SaveFileToColumn(kZoneParameters, WriteZone(zone)));
+           channelId, zone.GetName(), SaveFileToColumn(WriteZone(zone)));
 }
 
 bool CZoneSettingTable::Update(const CZoneShape& zone, int channelId) {
     return ChangeRows(u"更新区域信息异常",
                       "UPDATE ZoneSetting SET ParameterSet = ? WHERE ChannelID = ? AND ZoneName = ?",
-                      SaveFileToColumn(kZoneParameters, WriteZone(zone)), channelId, zone.GetName());
+                      SaveFileToColumn(WriteZone(zone)), channelId, zone.GetName());
 }
 
 void CZoneSettingTable::DeleteChannel(int channelId) {
@@ -127,11 +127,11 @@ ZoneHandle CZoneSettingTable::LoadZone(int channelId, const QString& name) const
                              channelId, name);
     if (!row.Next())
         return nullptr;
-    ZoneHandle zone = ReadZone(LoadColumnToFile(kZoneParameters, row.GetBytes(0)));
+    ZoneHandle zone = ReadZone(LoadColumnToFile(row.GetBytes(0)));
     // A text that has lost its name would read as a nameless polygon.
     if (zone && !zone->GetName().isEmpty())
         return zone;
-    Notify(kZoneParameters.ReadFailure.toString());
+    Notify(kZoneReadFailure.toString());
     return nullptr;
 }
 

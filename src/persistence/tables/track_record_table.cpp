@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr IniColumn kEventLog{u"tempevtset.txt", u"保存事件集合异常", u"读取事件集合异常"};
+constexpr IniColumn kEventLog{u"读取事件集合异常", "SELECT EventSet FROM TrackRecord WHERE TrackRecordID = ?"};
 constexpr QStringView kDeleteFailure = u"删除轨迹数据异常";
 
 // The frame rate shares a column with the path: "d/clip.avi_25" for a file, "15" for a camera.
@@ -63,8 +63,8 @@ void CTrackRecordTable::SaveTrackSet(const CTrackRecord& record) {
 void CTrackRecordTable::SaveEventSet(const CTrackRecord& record) {
     std::optional<QByteArray> events;
     if (record.EventLog.GetCount() > 0)
-        events = SaveFileToColumn(kEventLog, WriteEventLog(record.EventLog));
-    ChangeRows(kEventLog.SaveFailure, "UPDATE TrackRecord SET EventSet = ? WHERE TrackRecordID = ?", events,
+        events = SaveFileToColumn(WriteEventLog(record.EventLog));
+    ChangeRows(u"保存事件集合异常", "UPDATE TrackRecord SET EventSet = ? WHERE TrackRecordID = ?", events,
                record.TrackRecordID);
 }
 
@@ -128,5 +128,10 @@ std::optional<CEventLog> CTrackRecordTable::LoadTrackEvents(int id) const {
     DbStatement row = Select(u"读取事件坐标集合异常", "SELECT EventSet FROM TrackRecord WHERE TrackRecordID = ?", id);
     if (!row.Next())
         return std::nullopt;
-    return ReadEventLog(LoadColumnToFile(kEventLog, row.GetBytes(0)));
+    // Like damaged points: a trial's indices must not be computed again from part of its events.
+    QString damaged;
+    CEventLog log = ReadColumn(kEventLog, id, row.GetBytes(0), ReadEventLog, damaged);
+    if (!damaged.isEmpty())
+        throw DbError{damaged};
+    return log;
 }

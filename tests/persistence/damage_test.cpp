@@ -1,0 +1,217 @@
+#include <algorithm>
+
+#include "persistence/formats/event_formats.h"
+#include "persistence/formats/experiment_formats.h"
+#include "store_fixture.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::SizeIs;
+
+QByteArray ContentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(Formats, ACountBeyondWhatTheTextHoldsIsDamage) {
+    CExprGroupSet groups;
+    groups.UpsertGroup(0, "A", 2, {"x", ""});
+    groups.UpsertGroup(1, "B", 1, {});
+    groups.FindAnimalByName("A-动物 2")->SetAttributeValues({"", "5"});
+    CEventLog log;
+    log.Add(EventKind::ManualKey, "理毛", 1, 2);
+    log.Add(EventKind::ZoneEntry, "中央", 3, 0);
+    CEventKeySet keys;
+    keys.Set(true, 'C', "理毛", "");
+
+    const QByteArray animals = WriteAnimalInfo(groups).ToText();
+    const QByteArray trials = WriteTrackList(std::vector{4, 9, 12}).ToText();
+    const QByteArray events = WriteEventLog(log).ToText();
+    const QByteArray keyText = WriteEventKeySet(keys).ToText();
+    const auto without = [](QByteArray text, const char* line) { return text.replace(line, ""); };
+    const auto before = [](const QByteArray& text, const char* at) { return text.left(text.indexOf(at)); };
+    QByteArray reversed = keyText;
+    std::ranges::reverse(reversed);
+    QByteArray twice = keyText;
+    twice.replace("Key=66", "Key=65");
+
+    using Reader = bool (*)(const QByteArray&);
+    const auto animalsDamaged = [](const QByteArray& text) {
+        bool damaged = false;
+        ReadAnimalInfo(CIniFile(text), &damaged);
+        return damaged;
+    };
+    const auto trialsDamaged = [](const QByteArray& text) {
+        bool damaged = false;
+        ReadTrackList(CIniFile(text), &damaged);
+        return damaged;
+    };
+    const auto eventsDamaged = [](const QByteArray& text) {
+        bool damaged = false;
+        ReadEventLog(CIniFile(text), &damaged);
+        return damaged;
+    };
+    const auto keysDamaged = [](const QByteArray& text) {
+        bool damaged = false;
+        ReadEventKeySet(CIniFile(text), &damaged);
+        return damaged;
+    };
+    const std::tuple<const char*, Reader, QByteArray, bool> cases[] = {
+        {"whole groups", animalsDamaged, animals, false},
+        {"no groups", animalsDamaged, WriteAnimalInfo({}).ToText(), false},
+        {"a group cut off", animalsDamaged, before(animals, "[Group1]"), true},
+        {"a value cut off", animalsDamaged, without(animals, "GroupField1=\r\n"), true},
+        {"an edited animal cut off", animalsDamaged, before(animals, "[Animal0]"), true},
+        {"an animal's value cut off", animalsDamaged, before(animals, "AnimalField1"), true},
+        {"whole list", trialsDamaged, trials, false},
+        {"list cut in its last key", trialsDamaged, before(trials, "12"), true},
+        {"list missing a middle key", trialsDamaged, without(trials, "Key1=9\r\n"), true},
+        {"whole log", eventsDamaged, events, false},
+        {"log cut off", eventsDamaged, before(events, "[Event1]"), true},
+        {"whole keys", keysDamaged, keyText, false},
+        {"reversed keys", keysDamaged, reversed, true},
+        {"one letter twice", keysDamaged, twice, true},
+        {"keys cut off", keysDamaged, before(keyText, "[Event25]"), true},
+        {"a letter lost", keysDamaged, without(keyText, "Key=90\r\n"), true},
+        {"garbage keys", keysDamaged, QByteArray("\x8f\x01 ]=[\xff"), true},
+    };
+    for (const auto& [what, damaged, text, expected] : cases)
+        EXPECT_EQ(damaged(text), expected) << what;
+}
+
+/// One kind of damage, and the text that reports it.
+struct DamageCase {
+    const char* What;
+    const char* Failure;
+    std::function<void(Stores&)> Damage;
+};
+
+/// Overwrites a column with bytes, as damage would.
+void Overwrite(Stores& db, const char* sql, const QByteArray& bytes) {
+    DbStatement statement = db.Connection.OpenTable(u"", sql, kProviderText);
+    statement.Bind(bytes);
+    statement.Next();
+}
+
+std::vector<int> StoredTrialIds(Stores& db) {
+    return ReadTrackList(CIniFile(db.Query("SELECT TrackRecordResult FROM ExperimentResult")));
+}
+
+TEST(DamagedTexts, AreReportedWithACopyOfTheDatabaseAndTheNextSaveLosesNoListedTrial) {
+    const DamageCase cases[] = {
+        {"a trial list cut short", "读取动物信息或轨迹数据信息异常",
+         [](Stores& db) {
+             const QByteArray list = db.Query("SELECT TrackRecordResult FROM ExperimentResult");
+             Overwrite(db, "UPDATE ExperimentResult SET TrackRecordResult = ?", list.left(list.lastIndexOf('=') + 1));
+         }},
+        {"AnimalInfo cut short", "读取动物信息或轨迹数据信息异常",
+         [](Stores& db) {
+             const QByteArray groups = db.Query("SELECT AnimalInfo FROM ExperimentResult");
+             Overwrite(db, "UPDATE ExperimentResult SET AnimalInfo = ?", groups.left(groups.indexOf("[Group1]") + 3));
+         }},
+        {"a scrambled key set", "读取手动事件设置异常",
+         [](Stores& db) {
+             QByteArray keys = db.Query("SELECT EventSet FROM PlatformChannel WHERE ChannelName = '左'");
+             std::ranges::reverse(keys);
+             Overwrite(db, "UPDATE PlatformChannel SET EventSet = ? WHERE ChannelName = '左'", keys);
+         }},
+    };
+    for (const DamageCase& damage : cases) {
+        SCOPED_TRACE(damage.What);
+        NoticeRecorder notices;
+        const TestProgramFolder folder;
+        int experimentId = 0;
+        std::vector<int> listed;
+        {
+            Stores db(folder);
+            db.Start();
+            db.Groups.UpsertGroup(0, "对照组", 3, {"20"});
+            db.Groups.UpsertGroup(1, "给药组", 2, {"30"});
+            ASSERT_TRUE(db.Experiment->SaveAnimalInfo(db.Groups));
+            for (const QString animal : {"对照组-动物 1", "给药组-动物 1", "给药组-动物 2"}) {
+                CTrackRecord& trial = AddTrial(db.Tracks, animal);
+                FinishTrial(db.Tracks, trial, *db.Platform, "左", RoamingTrack(50, 25));
+                ASSERT_TRUE(db.Save(trial));
+            }
+            listed = db.Tracks.GetTrackIds();
+            experimentId = db.Experiment->id;
+            damage.Damage(db);
+        }
+        const QByteArray damaged = ContentOf(folder.DatabasePath);
+        // Every trial that the damaged text still names must stay in the list.
+        std::vector<int> held = listed;
+        {
+            Stores db(folder);
+            const std::vector<int> named = StoredTrialIds(db);
+            std::erase_if(held, [&](int id) { return std::ranges::find(named, id) == named.end(); });
+        }
+        ASSERT_FALSE(held.empty());
+
+        Stores later(folder);
+        later.Open(experimentId);
+        const QStringList copies = QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files);
+        ASSERT_THAT(copies, SizeIs(1));
+        EXPECT_THAT(copies[0].toStdString(), testing::MatchesRegex("小王-[0-9]{8}-[0-9]{6}\\.mdb"));
+        const QString copy = folder.UserFolder + '/' + copies[0];
+        EXPECT_THAT(notices.Take(), ElementsAre(QString("%1,原数据库文件已复制为%2").arg(damage.Failure, copy)));
+        EXPECT_EQ(ContentOf(copy), damaged);
+
+        CTrackRecord& added = AddTrial(later.Tracks, "对照组-动物 2");
+        FinishTrial(later.Tracks, added, *later.Platform, "左", RoamingTrack(50, 25));
+        ASSERT_TRUE(later.Save(added));
+        std::vector<int> expected = held;
+        expected.push_back(added.TrackRecordID);
+        EXPECT_THAT(StoredTrialIds(later), ElementsAreArray(expected));
+
+        // Damage that is found again, in this run or in the next, is kept in the same copy.
+        later.Open(experimentId);
+        Stores next(folder);
+        next.Open(experimentId);
+        EXPECT_THAT(QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files), SizeIs(1));
+        for (const QString& notice : notices.Take())
+            EXPECT_TRUE(notice.endsWith(copy)) << notice.toStdString();
+        EXPECT_THAT(next.Tracks.GetTrackIds(), ElementsAreArray(expected));
+    }
+}
+
+TEST(DamagedTexts, AnEventLogCutShortIsRefusedLikeDamagedPoints) {
+    NoticeRecorder notices;
+    const TestProgramFolder folder;
+    Stores db(folder);
+    db.Start();
+    CTrackRecord& trial = AddTrial(db.Tracks, "对照组-动物 1");
+    FinishTrial(db.Tracks, trial, *db.Platform, "左", RoamingTrack(50, 25));
+    trial.EventLog.Add(EventKind::ManualKey, "理毛", 1, 2);
+    trial.EventLog.Add(EventKind::ManualKey, "理毛", 3, 2);
+    ASSERT_TRUE(db.Save(trial));
+    const QByteArray events = db.Query("SELECT EventSet FROM TrackRecord");
+    Overwrite(db, "UPDATE TrackRecord SET EventSet = ?", events.left(events.indexOf("[Event1]")));
+
+    const auto expectRefused = [&](Stores& stores) {
+        CTrackRecord& record = *stores.Tracks.FindRecord(trial.TrackName);
+        EXPECT_FALSE(stores.Tracks.LoadEvents(record));
+        EXPECT_TRUE(record.EventLog.GetAll().empty());
+        const QStringList shown = notices.Take();
+        const QStringList copies = QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files);
+        EXPECT_THAT(shown, SizeIs(1));
+        EXPECT_TRUE(shown.value(0).startsWith("读取事件集合异常,原数据库文件已复制为")) << shown.value(0).toStdString();
+        return std::pair(shown.value(0).section("为", 1), copies.size());
+    };
+    const auto first = expectRefused(db);
+    EXPECT_EQ(first.second, 1);
+    EXPECT_EQ(expectRefused(db), first);
+
+    // Damaged otherwise, the log is not in the first copy.
+    Overwrite(db, "UPDATE TrackRecord SET EventSet = ?", events.left(events.indexOf("[Event1]") + 2));
+    Stores next(folder);
+    next.Open(db.Experiment->id);
+    const auto second = expectRefused(next);
+    EXPECT_NE(second.first, first.first);
+    EXPECT_EQ(second.second, 2);
+    EXPECT_EQ(expectRefused(next), second);
+    EXPECT_EQ(ContentOf(second.first), ContentOf(folder.DatabasePath));
+}
+
+}  // namespace
