@@ -8,16 +8,27 @@ namespace {
 
 constexpr std::string_view kSection = "Experiment";
 constexpr std::string_view kIdKey = "Key";
+constexpr std::string_view kUserKey = "User";
+constexpr std::string_view kTimeKey = "Time";
 
-bool WriteId(const QString& path, int experimentId) {
+bool WritePointer(const QString& path, const ExperimentPointer& experiment) {
     CIniFile ini;
-    ini.WriteInt(kSection, kIdKey, experimentId);
+    ini.WriteInt(kSection, kIdKey, experiment.Id);
+    ini.WriteString(kSection, kUserKey, experiment.UserName);
+    ini.WriteString(kSection, kTimeKey, experiment.Time);
     return ini.Save(path);
 }
 
-std::optional<int> ReadId(const QString& path) {
+/// Nothing for a file that cannot be read, or whose id is not a whole number that a row can have.
+std::optional<ExperimentPointer> ReadPointer(const QString& path) {
     CIniFile ini;
-    return ini.SetFile(path) ? std::optional(ini.GetInt(kSection, kIdKey)) : std::nullopt;
+    if (!ini.SetFile(path))
+        return std::nullopt;
+    bool isNumber = false;
+    const int id = ini.GetString(kSection, kIdKey).toInt(&isNumber);
+    if (!isNumber || id <= 0)
+        return std::nullopt;
+    return ExperimentPointer{id, ini.GetString(kSection, kUserKey), ini.GetString(kSection, kTimeKey)};
 }
 
 }  // namespace
@@ -27,24 +38,25 @@ bool CExperimentFile::IsMarker() const {
     return !marker.isEmpty() && marker == QFileInfo(FilePath).canonicalFilePath();
 }
 
-bool CExperimentFile::WriteMarker(int experimentId) const {
-    return WriteId(MarkerPath, experimentId);
+bool CExperimentFile::WriteMarker(const ExperimentPointer& experiment) const {
+    return WritePointer(MarkerPath, experiment);
 }
 
-bool CExperimentFile::Save(int experimentId) {
-    if (!WriteId(FilePath, experimentId))
+bool CExperimentFile::Save(const ExperimentPointer& experiment) {
+    if (!WritePointer(FilePath, experiment))
         return false;
     Saved = true;
-    if (!IsMarker() && ReadId(MarkerPath) == experimentId)
+    const std::optional<ExperimentPointer> marked = ReadPointer(MarkerPath);
+    if (!IsMarker() && marked && marked->Id == experiment.Id)
         QFile::remove(MarkerPath);
     return true;
 }
 
 bool CExperimentFile::Load() {
-    const std::optional<int> id = ReadId(FilePath);
-    if (!id)
+    const std::optional<ExperimentPointer> pointer = ReadPointer(FilePath);
+    if (!pointer)
         return false;
-    ExperimentId = *id;
+    Pointer = *pointer;
     Saved = true;
     return true;
 }

@@ -2,6 +2,14 @@
 
 #include <QString>
 
+/// What an experiment file points to. The row id alone would find an experiment of the same id in any user's database,
+/// so the file also names the user and the experiment's creation time; files of older versions leave both empty.
+struct ExperimentPointer {
+    int Id = 0;
+    QString UserName;
+    QString Time;  ///< As the experiment's row holds it.
+};
+
 /// The .ravenfold file that the operator saves and opens. It only points to the experiment's row. Until the first
 /// save, a file of the same form in the user's folder, the marker, keeps that pointer.
 class CExperimentFile {
@@ -17,18 +25,19 @@ public:
     bool IsSaved() const { return Saved; }
     /// Whether the file path is the marker's.
     bool IsMarker() const;
-    /// What Load found; 0, which no experiment has, for a file without an id.
-    int GetExperimentId() const { return ExperimentId; }
+    /// What Load found.
+    const ExperimentPointer& GetPointer() const { return Pointer; }
+    int GetExperimentId() const { return Pointer.Id; }
 
-    bool WriteMarker(int experimentId) const;
+    bool WriteMarker(const ExperimentPointer& experiment) const;
     /// Writes the file, and only then removes the marker, provided that it names this experiment.
-    bool Save(int experimentId);
-    /// False when the file cannot be read.
+    bool Save(const ExperimentPointer& experiment);
+    /// False, with nothing changed, when the file cannot be read or holds no experiment's id.
     bool Load();
 
 private:
     QString FilePath;
     QString MarkerPath;
     bool Saved = false;
-    int ExperimentId = -1;
+    ExperimentPointer Pointer{.Id = -1};
 };

@@ -40,7 +40,7 @@ NewResult Workspace::NewExperiment() {
     CurrentExperiment = experiment;
     ExperimentGroups = {};
     TrackStore.LoadTracks({}, nullptr);
-    const bool marked = ExperimentFile.emplace(UserDataFolder).WriteMarker(experiment->id);
+    const bool marked = ExperimentFile.emplace(UserDataFolder).WriteMarker(PointerTo(*experiment));
     ExperimentMode = ExperimentOrigin::New;
     return marked ? NewResult::Started : NewResult::StartedWithoutMarker;
 }
@@ -51,7 +51,7 @@ void Workspace::KeepUnsavedExperiment() {
     const auto unsaved = file.Load() ? ExperimentResultTable.OpenExperiment(file.GetExperimentId()) : std::nullopt;
     if (unsaved && !unsaved->TrackIds.empty()) {
         file.SetFilePath(DefaultPathOf(unsaved->Experiment, UserDataFolder));
-        file.Save(unsaved->Experiment.id);
+        file.Save(PointerTo(unsaved->Experiment));
     }
 }
 
@@ -59,9 +59,15 @@ OpenResult Workspace::OpenExperiment(const QString& path) {
     CExperimentFile file(UserDataFolder, path);
     if (!file.Load())
         return OpenResult::UnreadableFile;
-    std::optional<StoredExperiment> stored = ExperimentResultTable.OpenExperiment(file.GetExperimentId());
+    // A file that names no user or time comes from an older version, and opens as it always did.
+    const ExperimentPointer& pointer = file.GetPointer();
+    if (!pointer.UserName.isEmpty() && pointer.UserName != CurrentUserName)
+        return OpenResult::OtherUser;
+    std::optional<StoredExperiment> stored = ExperimentResultTable.OpenExperiment(pointer.Id);
     if (!stored)
         return OpenResult::ExperimentLost;
+    if (!pointer.Time.isEmpty() && pointer.Time != stored->Experiment.time)
+        return OpenResult::OtherExperiment;
 
     ExperimentFile = file;
     CurrentExperiment = stored->Experiment;
@@ -75,6 +81,10 @@ OpenResult Workspace::OpenExperiment(const QString& path) {
     // It has no file of its own yet.
     ExperimentModifiedFlags = file.IsMarker() ? ExperimentChange::Trials : ExperimentChanges();
     return OpenResult::Opened;
+}
+
+ExperimentPointer Workspace::PointerTo(const CExperiment& experiment) const {
+    return {experiment.id, CurrentUserName, experiment.time};
 }
 
 QString Workspace::GetDefaultExperimentPath() const {
@@ -98,7 +108,7 @@ bool Workspace::SaveExperiment(const QString& path) {
         return false;
 
     ExperimentFile->SetFilePath(path);
-    if (!ExperimentFile->Save(CurrentExperiment->id))
+    if (!ExperimentFile->Save(PointerTo(*CurrentExperiment)))
         return false;
     ExperimentModifiedFlags = {};
     return true;

@@ -14,7 +14,13 @@ enum class ExperimentChange { Platform = 0x08, Trials = 0x10 };
 Q_DECLARE_FLAGS(ExperimentChanges, ExperimentChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ExperimentChanges)
 
-enum class OpenResult { Opened, UnreadableFile, ExperimentLost };
+enum class OpenResult {
+    Opened,
+    UnreadableFile,   ///< Not an experiment file, a folder, or nothing at all.
+    OtherUser,        ///< The file names another user.
+    ExperimentLost,   ///< The file's experiment is not in the database.
+    OtherExperiment,  ///< The row of the file's id belongs to another experiment.
+};
 /// Without its marker, no file leads to the experiment's trials after a crash before its first save.
 enum class NewResult { Started, StartedWithoutMarker, Failed };
 
@@ -35,7 +41,8 @@ public:
     /// file first. Nothing changes when the new row cannot be made.
     NewResult NewExperiment();
     /// Loads an experiment with its platform, groups and trials; nothing changes on failure. If only the platform
-    /// cannot be loaded, the experiment opens without it and without its trials, which stay stored.
+    /// cannot be loaded, the experiment opens without it and without its trials, which stay stored. A file of another
+    /// user, or of an experiment that another database holds, is refused.
     OpenResult OpenExperiment(const QString& path);
 
     // The steps below need an experiment.
@@ -82,6 +89,8 @@ public:
     PlatformChanges PlatformModifiedFlags;
 
 private:
+    /// What the experiment's file and marker hold.
+    ExperimentPointer PointerTo(const CExperiment& experiment) const;
     void KeepUnsavedExperiment();
     bool NamePlatformInExperiment();
     bool IsPlatformStored() const;

@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/text.h"
 #include "controls/views/grid_ctrl.h"
 #include "support/modal_driver.h"
 #include "support/notice_recorder.h"
@@ -100,7 +101,7 @@ TEST_F(MainFrame, ASavedExperimentOpensOnEveryPage) {
     EXPECT_THAT(ExperimentFiles(), IsEmpty());
 
     Restart();
-    CExperimentFile(Shared.Folder.Path, path + " lost.ravenfold").Save(999);
+    CExperimentFile(Shared.Folder.Path, path + " lost.ravenfold").Save({999, Shared.Folder.UserName, ""});
     Open(path + " lost.ravenfold");
     EXPECT_THAT(Notices.Take(), ElementsAre("是否保存当前实验?", "打开实验失败,实验数据可能已经丢失"));
     EXPECT_FALSE(ArePagesEnabled());
@@ -111,6 +112,26 @@ TEST_F(MainFrame, ASavedExperimentOpensOnEveryPage) {
     EXPECT_TRUE(FindTreeItem(Find<QTreeWidget>(*Frame, "trialTree"), {"对照组-动物 2", "对照组-动物 2-1"}));
     EXPECT_EQ(Grid("resultsGrid").GetCellText(2, 3), "对照组-动物 2-1");
     EXPECT_THAT(Notices.Take(), IsEmpty());
+}
+
+TEST_F(MainFrame, SaysWhyAFileDoesNotOpenAndOpensNothing) {
+    RunExperiment("旷场实验");
+    const QString key = QString("[Experiment]\nKey=%1\n").arg(Shared->CurrentExperiment->id);
+    Restart();
+    Notices.Take();
+    const QString path = Shared.Folder.Path + "/x.ravenfold";
+    const std::pair<QString, QString> cases[] = {
+        {"这不是实验文件", "打开实验失败,此文件不能作为实验打开:" + path},
+        {key + "User=小李", "打开实验失败,此文件属于其他用户的实验,请以该用户登录后打开:" + path},
+        {key + "Time=20000101000000", "打开实验失败,此文件属于另一个数据库中的实验:" + path},
+        {"[Experiment]\nKey=999", "打开实验失败,实验数据可能已经丢失"}};
+    for (const auto& [text, refusal] : cases) {
+        CIniFile(ToCodePage(text)).Save(path);
+        Open(path);
+        EXPECT_THAT(Notices.Take(), ElementsAre(refusal));
+        EXPECT_FALSE(ArePagesEnabled());
+        EXPECT_TRUE(Action("openExperiment").isEnabled());
+    }
 }
 
 TEST_F(MainFrame, AGroupAddedToAnOpenedExperimentKeepsItsNameOnceItHasATrial) {

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,60 @@ ModalStep Read(const QString& caption, const QString& text, const QString& butto
         EXPECT_EQ(box.textFormat(), Qt::PlainText);
         Click(box, button);
     };
+}
+
+/// Fails unless every character of the box's text can be seen: the label wraps a text that one line cannot hold and
+/// is as tall as the wrapped text needs, and the label lies inside the box, which lies inside the screen.
+void ExpectWholeText(const QMessageBox& box) {
+    const auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_TRUE(label);
+    const QRect area = label->contentsRect();
+    const QFontMetrics metrics(label->font());
+    EXPECT_TRUE(label->wordWrap() || metrics.horizontalAdvance(box.text()) <= area.width());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    const QRect needed = metrics.boundingRect(area, Qt::TextWordWrap, box.text());
+    EXPECT_LE(needed.width(), area.width());
+    EXPECT_LE(needed.height(), area.height());
+    EXPECT_TRUE(box.rect().contains(QRect(label->mapTo(&box, QPoint()), label->size())));
+    EXPECT_TRUE(box.screen()->availableGeometry().contains(box.frameGeometry()));
+}
+
+ModalStep ReadWhole(const QString& button) {
+    return [=](QWidget& window) {
+        ExpectWholeText(dynamic_cast<QMessageBox&>(window));
+        Click(window, button);
+    };
+}
+
+TEST(MessageBoxSink, ShowsEveryCharacterOfALongText) {
+    MessageBoxSink sink;
+    Notify(
+        "提示:上次试验由于未知原因未正确保存,临时文件temp.ravenfold中保存了该试验信息,您可以加载它以继续上次未完成的试验");
+    // A folder deep in the laboratory's share, with a long name that has no place to break.
+    const QString top = "/media/lab/行为学实验室/2026/";
+    const QString user = "/Database/小王";
+    const QString folder =
+        top + QString("OpenFieldAndWaterMazeStudies").repeated(4).left(120 - top.size() - user.size()) + user;
+    ASSERT_EQ(folder.size(), 120);
+    Notify("表格导出失败,无法写入文件:" + folder + "/Sheet1.xls");
+    RunModal([&] { sink.WaitUntilRead(); }, {ReadWhole("okButton"), ReadWhole("okButton")});
+
+    RunModal(
+        [&] { Ask(QString("注销用户,目录%1将被删除,请提前做好备份工作,确认是否立即删除?").arg(folder), "注销用户"); },
+        {ReadWhole("noButton")});
+}
+
+TEST(MessageBoxSink, LeavesAShortNoticeRoomForItsCaption) {
+    MessageBoxSink sink;
+    const QString caption = "表格导出成功";
+    Notify("完成", caption, NoticeIcon::Information);
+    RunModal([&] { sink.WaitUntilRead(); }, {[&](QWidget& box) {
+                 ExpectWholeText(dynamic_cast<QMessageBox&>(box));
+                 // A title bar also holds the window's icon and its buttons.
+                 constexpr int kTitleBarParts = 100;
+                 EXPECT_GE(box.width(), QFontMetrics(box.font()).horizontalAdvance(caption) + kTitleBarParts);
+                 Click(box, "okButton");
+             }});
 }
 
 TEST(MessageBoxSink, ShowsNoticesLaterInOrderAndEachOnce) {

@@ -97,6 +97,31 @@ TEST(MyList, ReportsTheOperatorsChecksAndEdits) {
     EXPECT_EQ(list.GetItemText(0, 2), "理毛");
 }
 
+TEST(MyList, CentresACheckBoxInItsColumnAndTakesClicksOnlyThere) {
+    CMyList list({{"选用", 60}, {"键名", 40}});
+    for (const char* key : {"A", "B"})
+        list.SetCheck(list.AppendRow({"", key}), true);
+    ShowWindow(list);
+    list.setCurrentIndex({});
+
+    // The mark as drawn: what differs from the cell's background, inside its grid lines.
+    const QRect cell = list.visualRect(list.model()->index(1, 0));
+    const QImage picture = list.viewport()->grab(cell.adjusted(0, 0, -1, -1)).toImage();
+    const QRgb background = picture.pixel(1, 1);
+    QRect mark;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background)
+                mark |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(mark.isEmpty());
+    EXPECT_NEAR(mark.center().x(), picture.width() / 2, 1);
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, {cell.left() + 4, cell.center().y()});
+    EXPECT_TRUE(list.GetCheck(1));
+    ClickCellCheckBox(list, 1, 0);
+    EXPECT_FALSE(list.GetCheck(1));
+}
+
 TEST(ListBoxEx, TheSelectionFollowsTheArrowKeys) {
     CListBoxEx list;
     list.AddItem("甲", Picture::User);

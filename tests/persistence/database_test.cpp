@@ -5,6 +5,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "base/text.h"
 #include "persistence/experiment_file.h"
 #include "persistence/user_info_table.h"
 #include "store_fixture.h"
@@ -229,20 +230,64 @@ TEST_F(DatabaseTest, AnotherReaderOfTheFileDelaysASaveButDoesNotFailIt) {
 TEST(ExperimentFile, RemovesOnlyItsOwnMarkerAndOnlyOnceItIsWritten) {
     const QTemporaryDir folder;
     const QString marker = folder.filePath("temp.ravenfold");
+    const ExperimentPointer seventh{7, "小王", "20260131140509"};
+    const QByteArray seventhText =
+        "[Experiment]\r\nKey=7\r\nUser=" + ToCodePage(u"小王") + "\r\nTime=20260131140509\r\n";
     CExperimentFile file(folder.path());
-    ASSERT_TRUE(file.WriteMarker(7));
+    ASSERT_TRUE(file.WriteMarker(seventh));
 
     file.SetFilePath(folder.filePath("missing/a.ravenfold"));
-    EXPECT_FALSE(file.Save(7) || file.IsSaved());
+    EXPECT_FALSE(file.Save(seventh) || file.IsSaved());
     file.SetFilePath(folder.filePath("./temp.ravenfold"));
-    EXPECT_TRUE(file.Save(7));
+    EXPECT_TRUE(file.Save(seventh));
     file.SetFilePath(folder.filePath("a.ravenfold"));
-    EXPECT_TRUE(file.Save(8));
-    EXPECT_EQ(ContentOf(marker), "[Experiment]\r\nKey=7\r\n");
+    EXPECT_TRUE(file.Save({8, "小王", "20260131150000"}));
+    EXPECT_EQ(ContentOf(marker), seventhText);
 
-    EXPECT_TRUE(file.Save(7));
+    EXPECT_TRUE(file.Save(seventh));
     EXPECT_FALSE(QFile::exists(marker));
-    EXPECT_EQ(ContentOf(folder.filePath("a.ravenfold")), "[Experiment]\r\nKey=7\r\n");
+    EXPECT_EQ(ContentOf(folder.filePath("a.ravenfold")), seventhText);
+}
+
+TEST(ExperimentFile, ReadsOnlyTheIdOfARowWithWhatElseTheFileNames) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("x.ravenfold");
+    const std::pair<QByteArray, std::optional<ExperimentPointer>> cases[] = {
+        {"[Experiment]\r\nKey=7\r\n", ExperimentPointer{7, "", ""}},
+        {"[experiment]\nkey = 12 \nUSER=\"" + ToCodePage(u" 小王 ") + "\"\ntime=20260131140509",
+         ExperimentPointer{12, " 小王 ", "20260131140509"}},
+        {"", std::nullopt},
+        {"[Other]\r\nKey=1\r\n", std::nullopt},
+        {"[Experiment]\r\nUser=xw\r\n", std::nullopt},
+        {"[Experiment]\r\nKey=abc\r\n", std::nullopt},
+        {"[Experiment]\r\nKey=5x\r\n", std::nullopt},
+        {"[Experiment]\r\nKey=0\r\n", std::nullopt},
+        {"[Experiment]\r\nKey=-3\r\n", std::nullopt},
+        {QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR=\xff[", 19), std::nullopt}};
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        QFile written(path);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write(text) == text.size());
+        written.close();
+        CExperimentFile file(folder.path(), path);
+        ASSERT_EQ(file.Load(), expected.has_value());
+        EXPECT_EQ(file.IsSaved(), expected.has_value());
+        EXPECT_EQ(file.GetExperimentId(), expected ? expected->Id : -1);
+        if (expected) {
+            EXPECT_EQ(file.GetPointer().UserName, expected->UserName);
+            EXPECT_EQ(file.GetPointer().Time, expected->Time);
+        }
+    }
+
+    const ExperimentPointer written{3, "  李 四 ", "20260131140509"};
+    ASSERT_TRUE(CExperimentFile(folder.path(), path).Save(written));
+    CExperimentFile file(folder.path(), path);
+    ASSERT_TRUE(file.Load());
+    EXPECT_EQ(file.GetPointer().UserName, written.UserName);
+    for (const QString& nothing : {folder.path(), folder.filePath("missing.ravenfold")}) {
+        EXPECT_FALSE(CExperimentFile(folder.path(), nothing).Load());
+        EXPECT_FALSE(QFile::exists(folder.filePath("missing.ravenfold")));
+    }
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ public:
     std::unique_ptr<Workspace> OpenBeside(std::unique_ptr<CameraDevice> camera = nullptr) {
         const QString path = Folder.Path + "/reopened.ravenfold";
         // Given another folder than the user's, so that the marker stays as it is.
-        const bool written = CExperimentFile(Folder.Path, path).Save(Current->CurrentExperiment.value().id);
+        const CExperiment& experiment = Current->CurrentExperiment.value();
+        const bool written = CExperimentFile(Folder.Path, path).Save({experiment.id, Folder.UserName, experiment.time});
         auto other =
             std::make_unique<Workspace>(Folder.UserName, Folder.DatabasePath, Folder.Password, std::move(camera));
         if (!written || other->OpenExperiment(path) != OpenResult::Opened)

@@ -155,5 +155,5 @@ bool EditCell(QTableView& table, int row, int column, const QString& text) {
 }
 
 void ClickCellCheckBox(QTableView& table, int row, int column) {
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, MarkOf(Reveal(table, row, column)));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, Reveal(table, row, column).center());
 }

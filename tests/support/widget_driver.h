@@ -51,4 +51,5 @@ void ClickTreeCheckBox(QTreeWidget& tree, const QStringList& path);
 
 /// Double-clicks a cell of a grid or list, types over it and presses Return. False when no editor opened.
 bool EditCell(QTableView& table, int row, int column, const QString& text);
+/// Clicks the check box of a cell that shows nothing else, in the cell's middle.
 void ClickCellCheckBox(QTableView& table, int row, int column);

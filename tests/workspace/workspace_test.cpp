@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "base/text.h"
 #include "support/notice_recorder.h"
 #include "support/test_workspace.h"
 
@@ -94,12 +95,50 @@ TEST_F(WorkspaceTest, NewAndOpenChangeNothingWhenTheyFail) {
     const QString path = Space.Folder.Path + "/a.ravenfold";
     EXPECT_EQ(Space->OpenExperiment(path), OpenResult::UnreadableFile);
     EXPECT_FALSE(QFile::exists(path));
-    for (const char* text : {"[Experiment]\nKey=5", "[Other]\nKey=1"}) {
+    EXPECT_EQ(Space->OpenExperiment(Space.Folder.UserFolder), OpenResult::UnreadableFile);
+    // Only a file that names an experiment can say that its data may be lost.
+    const std::pair<const char*, OpenResult> cases[] = {{"[Experiment]\nKey=5", OpenResult::ExperimentLost},
+                                                        {"[Other]\nKey=1", OpenResult::UnreadableFile},
+                                                        {"no key at all", OpenResult::UnreadableFile},
+                                                        {"[Experiment]\nKey=none", OpenResult::UnreadableFile}};
+    for (const auto& [text, result] : cases) {
         CIniFile(text).Save(path);
-        EXPECT_EQ(Space->OpenExperiment(path), OpenResult::ExperimentLost);
+        EXPECT_EQ(Space->OpenExperiment(path), result) << text;
     }
     EXPECT_EQ(Space->ExperimentMode, ExperimentOrigin::None);
     EXPECT_FALSE(Space->CurrentExperiment || Space->ExperimentFile || Space->HasRecoveryMarker());
+}
+
+TEST_F(WorkspaceTest, OpensAFileOnlyForItsOwnUserAndExperiment) {
+    ASSERT_TRUE(Space->StoreTrial(StartWithTrial()));
+    const QString saved = Space->GetDefaultExperimentPath();
+    ASSERT_TRUE(Space->SaveExperiment(saved));
+    CIniFile file;
+    ASSERT_TRUE(file.SetFile(saved));
+    const QString id = file.GetString("Experiment", "Key");
+    EXPECT_EQ(file.GetString("Experiment", "User"), Space.Folder.UserName);
+    EXPECT_EQ(file.GetString("Experiment", "Time"), Space->CurrentExperiment->time);
+
+    // Another user's file, or one that another program folder wrote, may hold the same id.
+    const QString path = Space.Folder.Path + "/copied.ravenfold";
+    const QString key = "[Experiment]\nKey=" + id;
+    const std::pair<QString, OpenResult> cases[] = {
+        {key + "\nUser=小李\nTime=" + Space->CurrentExperiment->time, OpenResult::OtherUser},
+        {key + "\nUser=小王\nTime=20250101080000", OpenResult::OtherExperiment},
+        {key + "\nTime=20250101080000", OpenResult::OtherExperiment},
+        {key + "\nUser=小李\nTime=20250101080000", OpenResult::OtherUser}};
+    for (const auto& [text, result] : cases) {
+        CIniFile(ToCodePage(text)).Save(path);
+        EXPECT_EQ(Space.Reopen().OpenExperiment(path), result) << text;
+        EXPECT_FALSE(Space->CurrentExperiment || Space->ExperimentFile);
+        EXPECT_EQ(Space->ExperimentMode, ExperimentOrigin::None);
+    }
+
+    // As older versions wrote it.
+    CIniFile(ToCodePage(key)).Save(path);
+    ASSERT_EQ(Space.Reopen().OpenExperiment(path), OpenResult::Opened);
+    EXPECT_TRUE(Space->TrackStore.FindRecord(kTrial));
+    EXPECT_THAT(Notices.Take(), IsEmpty());
 }
 
 TEST_F(WorkspaceTest, TheDefaultFileStaysInTheUsersFolder) {

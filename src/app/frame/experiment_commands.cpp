@@ -1,5 +1,6 @@
 #include "app/frame/experiment_commands.h"
 
+#include <QDir>
 #include <QFileDialog>
 
 #include "app/frame/prog_status_bar.h"
@@ -21,6 +22,24 @@ QString ChooseExperimentFile(QWidget& parent, const QString& title, const QStrin
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
+/// What the operator is told when the file does not open. Only a missing row may mean lost data.
+QString RefusalOf(OpenResult result, const QString& path) {
+    const QString file = QDir::toNativeSeparators(path);
+    switch (result) {
+    case OpenResult::Opened:
+        break;
+    case OpenResult::UnreadableFile:
+        return "打开实验失败,此文件不能作为实验打开:" + file;
+    case OpenResult::OtherUser:
+        return "打开实验失败,此文件属于其他用户的实验,请以该用户登录后打开:" + file;
+    case OpenResult::ExperimentLost:
+        return "打开实验失败,实验数据可能已经丢失";
+    case OpenResult::OtherExperiment:
+        return "打开实验失败,此文件属于另一个数据库中的实验:" + file;
+    }
+    return {};
+}
+
 /// Shows the progress bar around one step of work.
 template <class Work>
 auto WithProgress(CProgStatusBar& statusBar, Work work) {
@@ -40,8 +59,8 @@ bool ExperimentCommands::Open() {
     if (path.isEmpty())
         return false;
     const OpenResult result = WithProgress(StatusBar, [&] { return Shared.OpenExperiment(path); });
-    if (result == OpenResult::ExperimentLost)
-        Notify("打开实验失败,实验数据可能已经丢失", kOpenCaption);
+    if (const QString refusal = RefusalOf(result, path); !refusal.isEmpty())
+        Notify(refusal, kOpenCaption);
     return result == OpenResult::Opened;
 }
 

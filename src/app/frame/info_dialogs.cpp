@@ -34,6 +34,6 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CInputDialog("关于 Ravenfold", Picture
 CAddQQDlg::CAddQQDlg(QWidget* parent) : CInputDialog("加入讨论", Picture::Discussion, parent) {
     AddIllustratedText(
         Content(), Picture::Discussion,
-        "使用中遇到问题或有改进建议，请先阅读本项目的 README.md，其中说明了软件的安装、用法、数据备份和功能范围。\n\n"
-        "各页面的操作步骤和指标定义见菜单“帮助”中的“操作说明”。");
+        "使用中遇到问题或有改进建议，请先阅读操作说明：菜单“帮助”→“操作说明”。其中说明了登录与实验文件、各页面的操作步骤、"
+        "指标定义和数据备份。");
 }

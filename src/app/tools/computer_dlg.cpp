@@ -21,6 +21,9 @@ constexpr const char* kTextKeys[][kColumns] = {{"sin", "7", "8", "9", "+"},
                                                {"log", "0", "(", ")", "/"},
                                                {"ln", "!", ".", "sqrt", "^"}};
 constexpr int kKeyPixels = 44;
+constexpr int kSignPixels = 24;
+/// Large enough that the dot of a bold "i" stands apart from its stem; at 15 or 17 pixels "sin" reads "sIn".
+constexpr int kNamePixels = 18;
 constexpr int kResultDecimals = 6;
 
 /// Digits are blue, functions green and the signs orange.
@@ -45,7 +48,7 @@ QIcon KeyCap(const QString& label) {
 
         QFont font = painter.font();
         font.setBold(true);
-        font.setPixelSize(label.size() == 1 ? 24 : 15);
+        font.setPixelSize(label.size() == 1 ? kSignPixels : kNamePixels);
         painter.setFont(font);
         painter.setPen(Qt::white);
         painter.drawText(face, Qt::AlignCenter, label);

@@ -106,7 +106,13 @@ double CExpressionEvaluator::Evaluate() const {
     CheckParentheses();
     const std::vector<CalcToken> tokens = Tokenize(Text);
     CheckSyntax(tokens);
-    return Compute(tokens);
+    const double value = Compute(tokens);
+    // Such a value has no digits to show.
+    if (std::isnan(value))
+        throw CCalcException{"结果无法计算"};
+    if (std::isinf(value))
+        throw CCalcException{"结果超出范围"};
+    return value;
 }
 
 void CExpressionEvaluator::CheckCharacters() const {

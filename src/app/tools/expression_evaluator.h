@@ -11,7 +11,7 @@ public:
     /// Blanks and tabs are dropped.
     explicit CExpressionEvaluator(QString text);
 
-    /// Throws CCalcException.
+    /// Throws CCalcException, also for a result that is not a finite number.
     double Evaluate() const;
 
 private:

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEventLoop>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 
-constexpr int kLeastTextWidth = 200;
+constexpr int kLeastBoxWidth = 200;
 
 QMessageBox::Icon BoxIcon(NoticeIcon icon) {
     if (icon == NoticeIcon::Warning)
@@ -39,9 +39,10 @@ QMessageBox* MakeBox(const Notice& notice) {
     box->setIcon(BoxIcon(notice.Icon));
     box->setTextFormat(Qt::PlainText);
     box->setText(notice.Text);
-    // The box is as wide as its text, which for a few words leaves no room for the caption in the title bar.
-    if (auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
-        label->setMinimumWidth(kLeastTextWidth);
+    // The box is as wide as its text, which for a few words leaves no room for the caption in the title bar. The
+    // floor goes under the buttons: under the text it would keep a long text from wrapping, and so cut it off.
+    if (auto* buttons = box->findChild<QDialogButtonBox*>())
+        buttons->setMinimumWidth(kLeastBoxWidth);
     return box;
 }
 
