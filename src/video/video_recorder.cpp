@@ -79,7 +79,9 @@ std::vector<CTrackRecord*> CVideoRecorder::WriteRecordedFrame(const cv::Mat& fra
     if (const int second = static_cast<int>(std::floor(elapsed)); second != CurrentSecond) {
         if (IsSpaceLow(FilePath)) {
             std::vector<CTrackRecord*> renamed = Finish(today);
-            Notify(QString("磁盘剩余空间不足,录像已停止,已录下的部分保存在:%1。测试继续进行").arg(FilePath), "录像");
+            // By its name: it stays in the day's video folder, where the replay finds it.
+            Notify(QString("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:%1").arg(QFileInfo(FilePath).fileName()),
+                   "录像");
             return renamed;
         }
         for (; CurrentSecond && FramesInSecond < Fps; ++FramesInSecond)
