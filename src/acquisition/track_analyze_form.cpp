@@ -109,7 +109,7 @@ void CTrackAnalyzeForm::ConnectControls() {
     connect(Source, &Playback::SourceEnded, this, &Self::OnStopPlay);
     connect(Tests, &ChannelTests::TestStarted, this, [this](int channel) { Menus->SetRunning(channel, true); });
     connect(Tests, &ChannelTests::TestEnded, this, &Self::OnTestEnded);
-    connect(Tests, &ChannelTests::EventLogged, Behaviours, &BehaviourList::AddBehaviourRow);
+    connect(Tests, &ChannelTests::EventLogged, Behaviours, &BehaviourList::AddLiveRow);
 
     connect(Tree, &TrialTree::currentItemChanged, this, &Self::OnTreeSelChanged);
     connect(Tree, &TrialTree::AnimalRightClicked, this, &Self::ShowAnimalMenu);

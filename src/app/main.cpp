@@ -1,10 +1,9 @@
-#include <QApplication>
-
 #include "app/ravenfold_app.h"
+#include "app/ravenfold_application.h"
 #include "controls/look/look.h"
 
 int main(int argc, char** argv) {
-    const QApplication application(argc, argv);
+    CRavenfoldApplication application(argc, argv);
     QApplication::setApplicationName("Ravenfold");
     QApplication::setApplicationVersion(RAVENFOLD_VERSION);
     ApplyApplicationLook();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,12 @@ QString PrepareFreePath(const QString& basePath) {
 
 }  // namespace
 
+qint64 FreeSpaceOf(const QString& folder) {
+    std::error_code error;
+    const std::filesystem::space_info space = std::filesystem::space(QFile::encodeName(folder).toStdString(), error);
+    return error ? -1 : static_cast<qint64>(space.available);
+}
+
 void CVideoRecorder::StartTrackRecording(CTrackRecord& trial, const RecordingSetup& setup, QDate today) {
     if (!trial.VideoRecord)
         return;
@@ -35,29 +42,48 @@ void CVideoRecorder::StartTrackRecording(CTrackRecord& trial, const RecordingSet
         Setup = setup;
         Fps = trial.FrameRate;
         if (!OpenFile(today)) {
-            Notify(QString("无法创建录像文件,轨迹事件:%1 将不录像").arg(trial.TrackName), "录像");
-            trial.VideoRecord = false;
             Members.clear();
+            trial.VideoRecord = false;
             return;
         }
     }
-    trial.VideoRecordFileName = TemporaryPath;
+    trial.VideoRecordFileName = FilePath;
 }
 
 bool CVideoRecorder::OpenFile(QDate today) {
+    const QString& trialName = Members.front().Trial->TrackName;
     OpenedBasePath = BasePath(today);
-    TemporaryPath = PrepareFreePath(OpenedBasePath);
+    FilePath = PrepareFreePath(OpenedBasePath);
+    if (IsSpaceLow(FilePath)) {
+        Notify(QString("磁盘剩余空间不足,轨迹事件:%1 将不录像").arg(trialName), "录像");
+        return false;
+    }
     CurrentSecond.reset();
-    Writer.emplace(TemporaryPath, Setup.FrameSize.width, Setup.FrameSize.height, Fps);
-    if (!Writer->Open())
-        Writer.reset();
-    return Writer.has_value();
+    Writer.emplace(FilePath, Setup.FrameSize.width, Setup.FrameSize.height, Fps);
+    if (Writer->Open())
+        return true;
+    Writer.reset();
+    Notify(QString("无法创建录像文件,轨迹事件:%1 将不录像").arg(trialName), "录像");
+    return false;
 }
 
-void CVideoRecorder::WriteRecordedFrame(const cv::Mat& frame, float elapsed) {
+bool CVideoRecorder::IsSpaceLow(const QString& path) const {
+    const qint64 free = FreeSpace(QFileInfo(path).path());
+    // A disk that cannot be asked is no reason to lose a recording.
+    return free >= 0 && free < kSafeMargin;
+}
+
+std::vector<CTrackRecord*> CVideoRecorder::WriteRecordedFrame(const cv::Mat& frame, float elapsed, QDate today) {
     if (!Writer)
-        return;
+        return {};
     if (const int second = static_cast<int>(std::floor(elapsed)); second != CurrentSecond) {
+        if (IsSpaceLow(FilePath)) {
+            std::vector<CTrackRecord*> renamed = Finish(today);
+            // By its name: it stays in the day's video folder, where the replay finds it.
+            Notify(QString("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:%1").arg(QFileInfo(FilePath).fileName()),
+                   "录像");
+            return renamed;
+        }
         for (; CurrentSecond && FramesInSecond < Fps; ++FramesInSecond)
             Writer->WriteFrame(frame);
         CurrentSecond = second;
@@ -65,6 +91,7 @@ void CVideoRecorder::WriteRecordedFrame(const cv::Mat& frame, float elapsed) {
     }
     Writer->WriteFrame(frame);
     ++FramesInSecond;
+    return {};
 }
 
 std::vector<CTrackRecord*> CVideoRecorder::StopTrackRecording(const CTrackRecord& trial, QDate today) {
@@ -74,7 +101,10 @@ std::vector<CTrackRecord*> CVideoRecorder::StopTrackRecording(const CTrackRecord
     member->Finished = true;
     if (!std::ranges::all_of(Members, &Member::Finished))
         return {};
+    return Finish(today);
+}
 
+std::vector<CTrackRecord*> CVideoRecorder::Finish(QDate today) {
     Writer->Close();
     Writer.reset();
     std::vector<CTrackRecord*> renamed = MoveToFinalName(today);
@@ -88,17 +118,18 @@ std::vector<CTrackRecord*> CVideoRecorder::MoveToFinalName(QDate today) {
         return {};
     // A file that cannot be moved keeps the name that its trials already have.
     const QString finalPath = PrepareFreePath(basePath);
-    if (!QFile::rename(TemporaryPath, finalPath))
+    if (!QFile::rename(FilePath, finalPath))
         return {};
 
     std::vector<CTrackRecord*> renamed;
     for (const Member& member : Members) {
         // One that has run again since, unrecorded, no longer belongs to this file.
-        if (member.Trial->VideoRecordFileName == TemporaryPath) {
+        if (member.Trial->VideoRecordFileName == FilePath) {
             member.Trial->VideoRecordFileName = finalPath;
             renamed.push_back(member.Trial);
         }
     }
+    FilePath = finalPath;
     return renamed;
 }
 

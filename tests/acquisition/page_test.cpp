@@ -127,6 +127,30 @@ TEST_F(Acquisition, ShowsCopiesAndReplaysTheSelectedTrial) {
     EXPECT_EQ(ResultChanges, 2);
 }
 
+TEST_F(Acquisition, APlatformSizeThatNoVideoCanHaveIsReportedAndTouchesNoPage) {
+    CTrackRecord& tested = AddTrial(1);
+    PlayFile(1);
+    Start(tested, "左");
+    RunUntil(2);
+    ASSERT_TRUE(Work.SaveExperiment(Work.GetDefaultExperimentPath()));
+
+    for (const int width : {-1, 100000}) {
+        Work.DbConnection.Execute(QString("UPDATE PlatformSetting SET VideoWidth = %1").arg(width).toUtf8());
+        const auto opened = Lab.OpenBeside();
+        EXPECT_THAT(Notices.Take(), ElementsAre(QString("平台旷场的视频尺寸%1×480已损坏,无法使用").arg(width)));
+        CTrackAnalyzeForm page(*opened);
+        page.OnExperimentLoaded();
+        ShowWindow(page);
+        auto& tree = Find<QTreeWidget>(page, "trialTree");
+        for (QTreeWidgetItemIterator item(&tree); *item; ++item)
+            tree.setCurrentItem(*item);
+        // Its trials stay stored, and come back with a mended platform.
+        EXPECT_EQ(FindTreeItem(tree, {tested.TrackName}), nullptr);
+    }
+    Work.DbConnection.Execute("UPDATE PlatformSetting SET VideoWidth = 640");
+    EXPECT_TRUE(Lab.OpenBeside()->TrackStore.FindRecord(tested.TrackName)->Tested);
+}
+
 TEST_F(Acquisition, AnOpenedExperimentGoesOnWithTheNextAnimalsFile) {
     CTrackRecord& tested = AddTrial(1);
     const QString waiting = AddTrial(2).TrackName;

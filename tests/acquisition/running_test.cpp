@@ -1,6 +1,8 @@
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
 
+#include "acquisition/engine/channel_tests.h"
+#include "acquisition/page/behaviour_list.h"
 #include "acquisition_fixture.h"
 #include "video/tembrol.h"
 
@@ -200,6 +202,18 @@ TEST_F(Acquisition, ManualEventsAreTimedFromTheStartOfTheirTrial) {
             times.insert(times.end(), {event.Start, event.Duration});
     EXPECT_THAT(times,
                 testing::Pointwise(testing::FloatNear(0.01f), {0.0f, 0.36f, 0.56f, 1.4f, 2.56f, 0.2f, 2.8f, 0.56f}));
+}
+
+TEST_F(Acquisition, TheBehaviourListOfRunningTestsKeepsTheNewestRowsOnly) {
+    auto& list = Find<CMyList>(Page, "behaviourList");
+    ChannelTests& tests = *Page.findChild<ChannelTests*>();
+    const int events = BehaviourList::kMostLiveRows + 100;
+    for (int second = 0; second < events; ++second)
+        emit tests.EventLogged("左", {EventKind::ZoneEntry, "进入区域:下", static_cast<float>(second), 0});
+
+    ASSERT_EQ(list.rowCount(), BehaviourList::kMostLiveRows);
+    EXPECT_EQ(list.GetItemText(0, 2), "100.000");
+    EXPECT_EQ(list.GetItemText(list.rowCount() - 1, 2), QString("%1.000").arg(events - 1));
 }
 
 TEST_F(Acquisition, TheStatusPanelFollowsTheChosenChannel) {

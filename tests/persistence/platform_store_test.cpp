@@ -242,4 +242,31 @@ TEST_F(PlatformStoreTest, NullColumnsReadAsDefaultsAndADamagedZoneIsReported) {
     EXPECT_THAT(Notices.Take(), ElementsAre("读取区域具体信息异常"));
 }
 
+TEST_F(PlatformStoreTest, ASizeOrRulerThatNoVideoCanHaveIsReportedAsDamage) {
+    ASSERT_TRUE(Db.Platforms.AddPlatform(Platform));
+    const auto damage = [&](const std::string& sql) { Db.Connection.Execute(sql.c_str()); };
+    const std::pair<std::string, const char*> cases[] = {
+        {"UPDATE PlatformSetting SET VideoWidth = -1", "视频尺寸-1×240已损坏"},
+        {"UPDATE PlatformSetting SET VideoWidth = 100000", "视频尺寸100000×240已损坏"},
+        {"UPDATE PlatformSetting SET VideoWidth = 320, VideoHeight = 0", "视频尺寸320×0已损坏"},
+        {"UPDATE PlatformSetting SET VideoHeight = 8193", "视频尺寸320×8193已损坏"},
+        {"UPDATE PlatformSetting SET VideoWidth = 8192, VideoHeight = 240; UPDATE Ruler SET ex = 40000",
+         "通道左的标尺已损坏"},
+        {"UPDATE Ruler SET ex = 10, y = -32769", "通道左的标尺已损坏"}};
+    for (const auto& [sql, report] : cases) {
+        damage(sql);
+        EXPECT_EQ(Loaded(), nullptr) << sql;
+        const QStringList notices = Notices.Take();
+        ASSERT_THAT(notices, SizeIs(1)) << sql;
+        EXPECT_TRUE(notices[0].contains(report)) << notices[0].toStdString();
+    }
+
+    // The sides that are there to use load as they are.
+    damage("UPDATE Ruler SET ex = 32767, y = -32768");
+    const std::unique_ptr<CPlatform> widest = Loaded();
+    ASSERT_NE(widest, nullptr);
+    EXPECT_EQ(widest->VideoWidth, 8192);
+    EXPECT_EQ(widest->FindChannel("左")->GetRuler()->EndX, 32767);
+}
+
 }  // namespace

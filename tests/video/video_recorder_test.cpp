@@ -53,7 +53,9 @@ protected:
     RecordingSetup Setup{Folder.path(), "旷场", {64, 48}};
     CTrackRecord A = RecordedTrial("A");
     CTrackRecord B = RecordedTrial("B");
-    CVideoRecorder Recorder;
+    /// What the disk has left, as the recorder sees it.
+    qint64 FreeBytes = CVideoRecorder::kSafeMargin;
+    CVideoRecorder Recorder{[this](const QString&) { return FreeBytes; }};
 };
 
 TEST_F(VideoRecorder, PadsEachSecondWithTheFirstFrameOfTheNext) {
@@ -127,6 +129,47 @@ TEST_F(VideoRecorder, NeverNamesAFileThatIsNotThere) {
     EXPECT_THAT(Notices.Take(), ElementsAre("无法创建录像文件,轨迹事件:B 将不录像"));
     EXPECT_FALSE(B.VideoRecord);
     EXPECT_EQ(B.VideoRecordFileName, "");
+}
+
+TEST_F(VideoRecorder, EndsBeforeTheDiskIsFullAndStartsNoneOnAFullOne) {
+    Recorder.StartTrackRecording(A, Setup, kDay);
+    Recorder.StartTrackRecording(B, Setup, kDay);
+    Write(1, 0.1f);
+    Write(2, 0.6f);
+    Write(3, 1.2f);
+    FreeBytes = CVideoRecorder::kSafeMargin - 1;
+    Write(4, 1.7f);
+    // The next second finds the disk nearly full: the file ends with what the last check let through, under the
+    // name that it would have had at the end, and the trials go on without it.
+    EXPECT_THAT(Recorder.WriteRecordedFrame({Setup.FrameSize, CV_8UC3, cv::Scalar::all(0)}, 2.1f, kDay.addDays(1)),
+                ElementsAre(&A, &B));
+    Write(5, 2.5f);
+    const QString path = Folder.filePath("Video/2026/03/10/旷场_A_B.avi");
+    EXPECT_THAT(Notices.Take(), ElementsAre("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:旷场_A_B.avi"));
+    EXPECT_THAT(Recorder.StopTrackRecording(A, kDay), IsEmpty());
+    EXPECT_THAT(Recorder.StopTrackRecording(B, kDay), IsEmpty());
+    EXPECT_TRUE(A.VideoRecord && B.VideoRecord);
+    EXPECT_EQ(A.VideoRecordFileName, path);
+    EXPECT_EQ(B.VideoRecordFileName, path);
+    EXPECT_THAT(FrameNumbers(path), ElementsAre(1, 2, 3, 3, 3, 4));
+
+    // With the disk as it is, no recording starts.
+    CTrackRecord late = RecordedTrial("C");
+    Recorder.StartTrackRecording(late, Setup, kDay);
+    Write(6, 3.0f);
+    EXPECT_THAT(Notices.Take(), ElementsAre("磁盘剩余空间不足,轨迹事件:C 将不录像"));
+    EXPECT_FALSE(late.VideoRecord);
+    EXPECT_EQ(late.VideoRecordFileName, "");
+    EXPECT_THAT(Files(), ElementsAre("Video/2026/03/10/旷场_A_B.avi"));
+
+    // Once there is room again, recording works as before.
+    FreeBytes = CVideoRecorder::kSafeMargin;
+    late.VideoRecord = true;
+    Recorder.StartTrackRecording(late, Setup, kDay);
+    Write(7, 4.0f);
+    Recorder.StopTrackRecording(late, kDay);
+    EXPECT_THAT(FrameNumbers(late.VideoRecordFileName), ElementsAre(7));
+    EXPECT_THAT(Notices.Take(), IsEmpty());
 }
 
 }  // namespace

@@ -59,8 +59,7 @@ void ChannelTests::EndChannelTest(int channel) {
 
     const bool tested = Running.StopChannelTest(channel);
     Work.AnalysisRunning = !Running.IsEmpty();
-    for (CTrackRecord* renamed : Recorder.StopTrackRecording(*trial))
-        Work.TrackStore.RenameVideoFile(*renamed, renamed->VideoRecordFileName);
+    StoreVideoFileNames(Recorder.StopTrackRecording(*trial));
     if (tested)
         StoreTestedTrial(Work, *trial);
     emit TestEnded(channel, *trial);
@@ -74,7 +73,7 @@ void ChannelTests::EndAll() {
 std::vector<Sighting> ChannelTests::ProcessFrame(cv::Mat& frame) {
     const CPlatform& platform = *Work.CurrentPlatform;
     // First, while the frame has no marks.
-    Recorder.WriteRecordedFrame(frame, Source.GetElapsed());
+    StoreVideoFileNames(Recorder.WriteRecordedFrame(frame, Source.GetElapsed()));
     FrameOutcome outcome = Pipeline.ProcessFrame(*Work.AnimalDetector, platform, frame, Source.GetElapsed());
 
     for (const Sighting& sighting : outcome.Sightings)
@@ -83,6 +82,11 @@ std::vector<Sighting> ChannelTests::ProcessFrame(cv::Mat& frame) {
     for (const int channel : outcome.DueChannels)
         EndChannelTest(channel);
     return std::move(outcome.Sightings);
+}
+
+void ChannelTests::StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed) {
+    for (CTrackRecord* trial : renamed)
+        Work.TrackStore.RenameVideoFile(*trial, trial->VideoRecordFileName);
 }
 
 int ChannelTests::FindKeyChannel(char key) const {

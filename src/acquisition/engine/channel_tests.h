@@ -48,6 +48,8 @@ private:
     bool MayStart(const CTrackRecord& trial, int channel) const;
     /// The running channel that enables the key, or −1.
     int FindKeyChannel(char key) const;
+    /// Of trials whose recording got its final name.
+    void StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed);
 
     Workspace& Work;
     const Playback& Source;

@@ -44,6 +44,12 @@ void BehaviourList::AddBehaviourRow(const QString& channel, const EventLogEntry&
     scrollToItem(currentItem());
 }
 
+void BehaviourList::AddLiveRow(const QString& channel, const EventLogEntry& event) {
+    while (rowCount() >= kMostLiveRows)
+        removeRow(0);
+    AddBehaviourRow(channel, event);
+}
+
 void BehaviourList::resizeEvent(QResizeEvent* event) {
     CMyList::resizeEvent(event);
     const int sixth = viewport()->width() / 6;

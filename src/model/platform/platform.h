@@ -6,6 +6,15 @@
 #include "model/platform/channel.h"
 #include "model/platform/settings.h"
 
+/// The longest side of a video that a platform can be made for, in pixels. No camera or file of a laboratory comes
+/// near it, and a frame of this size still fits in memory as often as the pages copy it.
+constexpr int kMaxVideoSide = 8192;
+
+/// Whether frames of that size can be shown, drawn on and tracked.
+constexpr bool IsUsableVideoSize(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxVideoSide && height <= kMaxVideoSide;
+}
+
 /// A named window of trial time, in whole seconds. It holds the points with Start < time ≤ End.
 struct TimeSegment {
     QString Name;

@@ -1,5 +1,8 @@
 #include "persistence/tables/channel_tables.h"
 
+#include <cstdint>
+#include <utility>
+
 #include "base/notice.h"
 #include "persistence/formats/event_formats.h"
 #include "persistence/formats/zone_format.h"
@@ -152,7 +155,12 @@ void CRulerTable::Delete(int channelId) {
 void CRulerTable::Load(CPlatformChannel& channel) const {
     DbStatement row = Select(u"读取比例尺参数异常", "SELECT sx, ex, y FROM Ruler WHERE ChannelID = ? ORDER BY rowid",
                              channel.ChannelID);
-    if (row.Next())
-        channel.SetRuler(std::make_shared<CRuler>(channel.ChannelName, row.GetInt(0, kNullRulerStart),
-                                                  row.GetInt(1, kNullRulerEnd), row.GetInt(2, kNullRulerRow)));
+    if (!row.Next())
+        return;
+    const int start = row.GetInt(0, kNullRulerStart), end = row.GetInt(1, kNullRulerEnd),
+              y = row.GetInt(2, kNullRulerRow);
+    // Like a zone's, its points must lie where a video picture can hold them.
+    if (!std::in_range<std::int16_t>(start) || !std::in_range<std::int16_t>(end) || !std::in_range<std::int16_t>(y))
+        throw DbError{QString("通道%1的标尺已损坏,无法使用").arg(channel.ChannelName)};
+    channel.SetRuler(std::make_shared<CRuler>(channel.ChannelName, start, end, y));
 }

@@ -65,6 +65,11 @@ std::unique_ptr<CPlatform> CPlatformSettingTable::Load(const QString& name) cons
         platform->SetVideoFilePath(row.GetText(1));
     platform->VideoWidth = row.GetInt(2, platform->VideoWidth);
     platform->VideoHeight = row.GetInt(3, platform->VideoHeight);
+    if (!IsUsableVideoSize(platform->VideoWidth, platform->VideoHeight))
+        throw DbError{QString("平台%1的视频尺寸%2×%3已损坏,无法使用")
+                          .arg(name)
+                          .arg(platform->VideoWidth)
+                          .arg(platform->VideoHeight)};
     platform->Arithmetic = BQ_TARGET_COLOR{row.GetInt(4, static_cast<int>(BQ_TARGET_COLOR::Unknown))};
     platform->TrackPosition = BQ_DETECT_POSITION{row.GetInt(5)};
     platform->TestMethod = StartMode{row.GetInt(6)};
