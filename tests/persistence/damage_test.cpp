@@ -10,9 +10,12 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::SizeIs;
 
-QByteArray ContentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+/// Whether that reader finds the text damaged.
+template <auto Read>
+bool IsDamaged(const QByteArray& text) {
+    bool damaged = false;
+    Read(CIniFile(text), &damaged);
+    return damaged;
 }
 
 TEST(Formats, ACountBeyondWhatTheTextHoldsIsDamage) {
@@ -38,26 +41,8 @@ TEST(Formats, ACountBeyondWhatTheTextHoldsIsDamage) {
     twice.replace("Key=66", "Key=65");
 
     using Reader = bool (*)(const QByteArray&);
-    const auto animalsDamaged = [](const QByteArray& text) {
-        bool damaged = false;
-        ReadAnimalInfo(CIniFile(text), &damaged);
-        return damaged;
-    };
-    const auto trialsDamaged = [](const QByteArray& text) {
-        bool damaged = false;
-        ReadTrackList(CIniFile(text), &damaged);
-        return damaged;
-    };
-    const auto eventsDamaged = [](const QByteArray& text) {
-        bool damaged = false;
-        ReadEventLog(CIniFile(text), &damaged);
-        return damaged;
-    };
-    const auto keysDamaged = [](const QByteArray& text) {
-        bool damaged = false;
-        ReadEventKeySet(CIniFile(text), &damaged);
-        return damaged;
-    };
+    const Reader animalsDamaged = IsDamaged<ReadAnimalInfo>, trialsDamaged = IsDamaged<ReadTrackList>,
+                 eventsDamaged = IsDamaged<ReadEventLog>, keysDamaged = IsDamaged<ReadEventKeySet>;
     const std::tuple<const char*, Reader, QByteArray, bool> cases[] = {
         {"whole groups", animalsDamaged, animals, false},
         {"no groups", animalsDamaged, WriteAnimalInfo({}).ToText(), false},

@@ -17,11 +17,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-QByteArray ContentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(ProgramFolder, IsSetUpOnceWithAPrivateRandomPassword) {
     const TestProgramFolder folder;
     const QString settings = folder.Path + "/Ravenfold.ini";

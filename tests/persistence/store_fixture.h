@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFile>
+
 #include <gmock/gmock.h>
 
 #include "persistence/platform_store.h"
@@ -7,6 +9,12 @@
 #include "support/test_program_folder.h"
 
 /// Text with everything that has a meaning in INI or SQL. The last byte of "乚" is ']', and that of "乗" a backslash.
+/// The whole content of a file, or nothing.
+inline QByteArray ContentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 inline const QString kAwkward = "\"甲\"='乙';[丙]乚乗 ";
 
 /// The stores on one user's database.
