@@ -83,7 +83,6 @@ TEST(MyList, ReportsTheOperatorsChecksAndEdits) {
                      [&](int row, int column) { edits.emplace_back(row, column); });
     for (const char* key : {"A", "B"})
         list.SetCheck(list.AppendRow({"", key}), false);
-    list.SetDigitsOnly(1, 2);
     ShowWindow(list);
 
     ClickCellCheckBox(list, 1, 0);
@@ -93,7 +92,7 @@ TEST(MyList, ReportsTheOperatorsChecksAndEdits) {
 
     EXPECT_THAT(edits, ElementsAre(FieldsAre(1, 0), FieldsAre(1, 2), FieldsAre(0, 2)));
     EXPECT_TRUE(list.GetCheck(1));
-    EXPECT_EQ(list.GetItemText(1, 2), "12");
+    EXPECT_EQ(list.GetItemText(1, 2), "1x2");
     EXPECT_EQ(list.GetItemText(0, 2), "理毛");
 }
 

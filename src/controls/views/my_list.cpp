@@ -46,10 +46,6 @@ int CMyList::InsertRow(int row, const QStringList& texts) {
     return row;
 }
 
-void CMyList::SetDigitsOnly(int row, int column) {
-    item(row, column)->setData(kDigitsOnlyRole, true);
-}
-
 void CMyList::UsePlainEditor() {
     Delegate->SetEditorPalette({});
 }

@@ -29,7 +29,6 @@ public:
     void SetCheck(int row, bool checked) { item(row, 0)->setCheckState(checked ? Qt::Checked : Qt::Unchecked); }
     bool GetCheck(int row) const { return item(row, 0)->checkState() == Qt::Checked; }
 
-    void SetDigitsOnly(int row, int column);
     /// Edits in the usual colours instead of magenta on black.
     void UsePlainEditor();
 
