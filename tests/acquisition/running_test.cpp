@@ -17,25 +17,6 @@ void PrintTo(Ending ending, std::ostream* stream) {
 
 class TestEnding : public Acquisition, public testing::WithParamInterface<Ending> {};
 
-/// The stored indices of a trial are those that its stored points give again, as a refresh on the results page
-/// computes them.
-void ExpectRefreshChangesNothing(const CPlatform& platform, const StoredTrial& stored) {
-    CTrackRecord record = stored.Record;
-    CTrackAnalysis refreshed;
-    refreshed.Recompute(platform, record);
-    const auto expectSame = [](ZoneStatistics kept, const ZoneStatistics& again) {
-        kept.Entered = again.Entered;  // A pass's working state, which is not stored.
-        EXPECT_EQ(kept, again) << again.ZoneName.toStdString();
-    };
-    expectSame(stored.Analysis.GetTrackStatistics(), refreshed.GetTrackStatistics());
-    ASSERT_EQ(stored.Analysis.GetZoneCount(), refreshed.GetZoneCount());
-    for (int zone = 0; zone < refreshed.GetZoneCount(); ++zone)
-        expectSame(stored.Analysis.GetZoneStatistics(zone), refreshed.GetZoneStatistics(zone));
-    ASSERT_EQ(stored.Analysis.GetInterestCount(), refreshed.GetInterestCount());
-    for (int object = 0; object < refreshed.GetInterestCount(); ++object)
-        EXPECT_EQ(stored.Analysis.GetInterestValues(object), refreshed.GetInterestValues(object));
-}
-
 TEST_P(TestEnding, StoresTheIndicesOfTheKnownPath) {
     constexpr double kCrossing = 2.76;  // Into the lower zone, in seconds since the start.
     const Ending ending = GetParam();
