@@ -11,8 +11,8 @@
 
 namespace {
 
-/// Keeps what the steps say while the run ends, so that the operator reads one message that says it all. The texts
-/// go to standard error for whoever looks into the failure.
+/// While the run ends, what the steps say goes to standard error, for whoever looks into the failure; the operator
+/// reads one message that says it all.
 class HeldNotices : public NoticeSink {
 public:
     HeldNotices() : Previous(SetNoticeSink(this)) {}

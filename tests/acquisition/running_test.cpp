@@ -289,6 +289,28 @@ TEST_F(Acquisition, ATrialThatCouldNotBeStoredWaitsForTheNextSave) {
     EXPECT_EQ(ReadBack(trial).Record.Points.GetCount(), kFileRate - 1);
 }
 
+TEST_F(Acquisition, ATestWhoseEndFailsKeepsNoOtherFromBeingStored) {
+    CTrackRecord& left = AddTrial(1);
+    CTrackRecord& right = AddTrial(2);
+    PlayFile(3);
+    Start(left, "左");
+    Start(right, "右");
+    RunUntil(2);
+    // The page hears of the first end after the trial is stored.
+    QObject::connect(Page.findChild<ChannelTests*>(), &ChannelTests::TestEnded, [&](int, const CTrackRecord& trial) {
+        if (&trial == &left)
+            throw std::runtime_error("thrown by the test");
+    });
+    std::vector<EndedTest> ended;
+    EXPECT_THROW(Page.StopPlay(ended, Recount::FromPoints), std::runtime_error);
+    ASSERT_EQ(ended.size(), 2);
+    for (int i = 0; const CTrackRecord* trial : {&left, &right}) {
+        EXPECT_EQ(ended[i].TrialName, trial->TrackName);
+        EXPECT_EQ(ended[i++].End, TestEnd::Stored);
+        ExpectRefreshChangesNothing(Platform(), ReadBack(*trial));
+    }
+}
+
 TEST_F(Acquisition, ASharedRecordingIsCleanAndTestsAgainToTheSameDistance) {
     CTrackRecord& first = AddTrial(1);
     CTrackRecord& second = AddTrial(2);
