@@ -23,8 +23,9 @@ public:
     void StartChannelTest(CTrackRecord& trial, int channel, StartMode mode, bool record);
     /// Ends the channel's test, if it runs one, and stores the trial when it has points.
     void EndChannelTest(int channel);
-    /// Ends every test and notes in `ended` what came of each. A test that fails to end does not keep the others
-    /// from being stored; its exception is passed on afterwards, and it stays noted as not stored.
+    /// Ends every test and notes in `ended` what came of each. An exception while one ends does not keep the others
+    /// from being stored; it is passed on afterwards, and a test that it cut short before the store stays noted as
+    /// not stored.
     void EndAll(std::vector<EndedTest>& ended, Recount recount);
 
     /// Records the source's present frame, runs it through the pipeline, and ends the tests that are due.
