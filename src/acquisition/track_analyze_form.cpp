@@ -160,8 +160,13 @@ void CTrackAnalyzeForm::OnStartPlay() {
 }
 
 void CTrackAnalyzeForm::OnStopPlay() {
+    std::vector<EndedTest> ended;
+    StopPlay(ended, Recount::Live);
+}
+
+void CTrackAnalyzeForm::StopPlay(std::vector<EndedTest>& ended, Recount recount) {
     Source->StopSource();
-    Tests->EndAll();
+    Tests->EndAll(ended, recount);
     Buttons.ShowPlaying(false);
     OnTreeSelChanged();
 }

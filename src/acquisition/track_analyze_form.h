@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include <QTreeWidget>
 
+#include "acquisition/engine/ended_test.h"
 #include "acquisition/page/play_toolbar.h"
 #include "model/platform/settings.h"
 #include "workspace/messages.h"
@@ -31,6 +34,8 @@ public:
     void OnDisplayZoneMoved() { PrepareVideoDisplay(); }
     /// Stops the source, ends and stores every running test, and closes the recording.
     void OnStopPlay();
+    /// The same, noting in `ended` what came of each test, also when an exception cuts this short.
+    void StopPlay(std::vector<EndedTest>& ended, Recount recount);
 
     /// The experiment, its groups, their animals and the animals' trials, on four levels.
     const QTreeWidget& GetTrialTree() const;

@@ -9,7 +9,10 @@ int main(int argc, char** argv) {
     ApplyApplicationLook();
 
     CRavenfoldApp theApp(QApplication::applicationDirPath());
-    const int exitCode = theApp.InitInstance() ? QApplication::exec() : EXIT_SUCCESS;
+    int exitCode = theApp.InitInstance() ? application.Run() : EXIT_SUCCESS;
+    if (application.HasFailed())
+        exitCode = theApp.EndAfterFailure(application);
     theApp.ExitInstance();
-    return exitCode;
+    // Also after an exception while the last messages were read.
+    return application.HasFailed() ? CRavenfoldApplication::kFailureStatus : exitCode;
 }

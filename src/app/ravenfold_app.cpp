@@ -2,6 +2,7 @@
 
 #include <QScreen>
 
+#include "app/failure_ending.h"
 #include "app/frame/main_frame.h"
 #include "app/login/log_up_dlg.h"
 #include "persistence/setup/program_folder.h"
@@ -42,6 +43,10 @@ void CRavenfoldApp::CheckTempExperimentFile() const {
     if (Shared->HasRecoveryMarker())
         Notify(
             "提示:上次试验由于未知原因未正确保存,临时文件temp.ravenfold中保存了该试验信息,您可以加载它以继续上次未完成的试验");
+}
+
+int CRavenfoldApp::EndAfterFailure(CRavenfoldApplication& application) {
+    return ::EndAfterFailure(application, MainFrame.get());
 }
 
 void CRavenfoldApp::ExitInstance() {

@@ -7,6 +7,7 @@
 #include "controls/dialogs/message_box_sink.h"
 
 class CMainFrame;
+class CRavenfoldApplication;
 class Workspace;
 
 /// One run of the program, from the login to the closing of the main window.
@@ -18,6 +19,9 @@ public:
 
     /// Logs a user in and shows the main window. False when the run ends without one.
     bool InitInstance();
+    /// After an exception halted the run (CRavenfoldApplication): ends and stores the running tests, and queues the
+    /// message that says so. Returns the exit status.
+    int EndAfterFailure(CRavenfoldApplication& application);
     /// Lets the last notices be read, then takes the window down before the objects that it works on.
     void ExitInstance();
 

@@ -2,18 +2,65 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
+#include <utility>
 
-#include "base/notice.h"
+#include <QThread>
+
+int CRavenfoldApplication::Run() {
+    Looping = true;
+    const int status = exec();
+    Looping = false;
+    return status;
+}
 
 bool CRavenfoldApplication::notify(QObject* receiver, QEvent* event) {
+    // What comes after a failure would work on whatever the failed handler left halfway. Only the call that leaves
+    // the loops from another thread gets through.
+    if (Halted.load() && receiver != this)
+        return false;
     try {
         return QApplication::notify(receiver, event);
+    } catch (const std::bad_alloc& error) {
+        Fail(Failure::OutOfMemory, error.what());
     } catch (const std::exception& error) {
-        // For whoever looks into it; the operator can do nothing with the library's words.
-        std::fprintf(stderr, "%s\n", error.what());
+        Fail(Failure::Error, error.what());
     } catch (...) {
-        std::fprintf(stderr, "unknown exception\n");
+        Fail(Failure::Error, "unknown exception");
     }
-    Notify("程序出错,此次操作未能完成");
     return false;
+}
+
+std::optional<Failure> CRavenfoldApplication::GetFailure() const {
+    const std::scoped_lock lock(FailureLock);
+    return FirstFailure;
+}
+
+void CRavenfoldApplication::Fail(Failure failure, const char* what) {
+    // For whoever looks into it; the operator can do nothing with the library's words.
+    std::fprintf(stderr, "exception in an event handler: %s\n", what);
+    {
+        const std::scoped_lock lock(FailureLock);
+        if (!FirstFailure)
+            FirstFailure = failure;
+    }
+    Halted = true;
+    if (QThread::currentThread() == thread())
+        LeaveEventLoops();
+    else
+        QMetaObject::invokeMethod(this, &CRavenfoldApplication::LeaveEventLoops, Qt::QueuedConnection);
+}
+
+void CRavenfoldApplication::LeaveEventLoops() {
+    ExitPending = ExitPending || !Looping;
+    exit(kFailureStatus);
+}
+
+void CRavenfoldApplication::Resume() {
+    Halted = false;
+    if (std::exchange(ExitPending, false)) {
+        QMetaObject::invokeMethod(
+            this, [] { exit(kFailureStatus); }, Qt::QueuedConnection);
+        exec();
+    }
 }

@@ -13,6 +13,7 @@
 #include "support/notice_recorder.h"
 #include "support/scene.h"
 #include "support/scripted_camera.h"
+#include "support/stored_trial.h"
 #include "support/test_workspace.h"
 
 using testing::Contains;
@@ -20,12 +21,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
 using testing::Truly;
-
-/// A trial as the next run of the program finds it, with its points and events.
-struct StoredTrial {
-    CTrackRecord Record;
-    CTrackAnalysis Analysis;
-};
 
 QStringList RowOf(const CMyList& list, int row);
 

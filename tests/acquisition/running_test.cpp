@@ -17,25 +17,6 @@ void PrintTo(Ending ending, std::ostream* stream) {
 
 class TestEnding : public Acquisition, public testing::WithParamInterface<Ending> {};
 
-/// The stored indices of a trial are those that its stored points give again, as a refresh on the results page
-/// computes them.
-void ExpectRefreshChangesNothing(const CPlatform& platform, const StoredTrial& stored) {
-    CTrackRecord record = stored.Record;
-    CTrackAnalysis refreshed;
-    refreshed.Recompute(platform, record);
-    const auto expectSame = [](ZoneStatistics kept, const ZoneStatistics& again) {
-        kept.Entered = again.Entered;  // A pass's working state, which is not stored.
-        EXPECT_EQ(kept, again) << again.ZoneName.toStdString();
-    };
-    expectSame(stored.Analysis.GetTrackStatistics(), refreshed.GetTrackStatistics());
-    ASSERT_EQ(stored.Analysis.GetZoneCount(), refreshed.GetZoneCount());
-    for (int zone = 0; zone < refreshed.GetZoneCount(); ++zone)
-        expectSame(stored.Analysis.GetZoneStatistics(zone), refreshed.GetZoneStatistics(zone));
-    ASSERT_EQ(stored.Analysis.GetInterestCount(), refreshed.GetInterestCount());
-    for (int object = 0; object < refreshed.GetInterestCount(); ++object)
-        EXPECT_EQ(stored.Analysis.GetInterestValues(object), refreshed.GetInterestValues(object));
-}
-
 TEST_P(TestEnding, StoresTheIndicesOfTheKnownPath) {
     constexpr double kCrossing = 2.76;  // Into the lower zone, in seconds since the start.
     const Ending ending = GetParam();
@@ -306,6 +287,28 @@ TEST_F(Acquisition, ATrialThatCouldNotBeStoredWaitsForTheNextSave) {
     Lab.SetSavesFail(false);
     EXPECT_TRUE(Work.SaveExperiment(Work.GetDefaultExperimentPath()));
     EXPECT_EQ(ReadBack(trial).Record.Points.GetCount(), kFileRate - 1);
+}
+
+TEST_F(Acquisition, ATestWhoseEndFailsKeepsNoOtherFromBeingStored) {
+    CTrackRecord& left = AddTrial(1);
+    CTrackRecord& right = AddTrial(2);
+    PlayFile(3);
+    Start(left, "左");
+    Start(right, "右");
+    RunUntil(2);
+    // The page hears of the first end after the trial is stored.
+    QObject::connect(Page.findChild<ChannelTests*>(), &ChannelTests::TestEnded, [&](int, const CTrackRecord& trial) {
+        if (&trial == &left)
+            throw std::runtime_error("thrown by the test");
+    });
+    std::vector<EndedTest> ended;
+    EXPECT_THROW(Page.StopPlay(ended, Recount::FromPoints), std::runtime_error);
+    ASSERT_EQ(ended.size(), 2);
+    for (int i = 0; const CTrackRecord* trial : {&left, &right}) {
+        EXPECT_EQ(ended[i].TrialName, trial->TrackName);
+        EXPECT_EQ(ended[i++].End, TestEnd::Stored);
+        ExpectRefreshChangesNothing(Platform(), ReadBack(*trial));
+    }
 }
 
 TEST_F(Acquisition, ASharedRecordingIsCleanAndTestsAgainToTheSameDistance) {

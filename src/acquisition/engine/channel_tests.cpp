@@ -1,6 +1,7 @@
 #include "acquisition/engine/channel_tests.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "acquisition/engine/trials.h"
 #include "base/notice.h"
@@ -50,7 +51,13 @@ bool ChannelTests::IsRunning(const CTrackRecord& trial) const {
 }
 
 void ChannelTests::EndChannelTest(int channel) {
+    TestEnd end = TestEnd::NotStored;
+    EndChannelTest(channel, Recount::Live, end);
+}
+
+void ChannelTests::EndChannelTest(int channel, Recount recount, TestEnd& end) {
     CTrackRecord* trial = Running.FindTrack(channel);
+    CTrackAnalysis* analysis = Running.FindAnalysis(channel);
     if (!trial)
         return;
     for (const KeyPress& press : Keys.List())
@@ -60,14 +67,28 @@ void ChannelTests::EndChannelTest(int channel) {
     const bool tested = Running.StopChannelTest(channel);
     Work.AnalysisRunning = !Running.IsEmpty();
     StoreVideoFileNames(Recorder.StopTrackRecording(*trial));
-    if (tested)
-        StoreTestedTrial(Work, *trial);
+    if (tested && recount == Recount::FromPoints)
+        analysis->Recompute(*Work.CurrentPlatform, *trial);
+    end = !tested ? TestEnd::Empty : StoreTestedTrial(Work, *trial) ? TestEnd::Stored : TestEnd::NotStored;
     emit TestEnded(channel, *trial);
 }
 
-void ChannelTests::EndAll() {
-    for (const int channel : Running.ListChannels())
-        EndChannelTest(channel);
+void ChannelTests::EndAll(std::vector<EndedTest>& ended, Recount recount) {
+    const std::vector<int> channels = Running.ListChannels();
+    const size_t first = ended.size();
+    for (const int channel : channels)
+        ended.push_back({Running.FindTrack(channel)->TrackName});
+    std::exception_ptr error;
+    for (size_t i = 0; i < channels.size(); ++i) {
+        try {
+            EndChannelTest(channels[i], recount, ended[first + i].End);
+        } catch (...) {
+            if (!error)
+                error = std::current_exception();
+        }
+    }
+    if (error)
+        std::rethrow_exception(error);
 }
 
 std::vector<Sighting> ChannelTests::ProcessFrame(cv::Mat& frame) {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "acquisition/engine/ended_test.h"
 #include "acquisition/engine/frame_pipeline.h"
 #include "acquisition/engine/key_press_list.h"
 #include "acquisition/engine/playback.h"
@@ -22,7 +23,10 @@ public:
     void StartChannelTest(CTrackRecord& trial, int channel, StartMode mode, bool record);
     /// Ends the channel's test, if it runs one, and stores the trial when it has points.
     void EndChannelTest(int channel);
-    void EndAll();
+    /// Ends every test and notes in `ended` what came of each. An exception while one ends does not keep the others
+    /// from being stored; it is passed on afterwards, and a test that it cut short before the store stays noted as
+    /// not stored.
+    void EndAll(std::vector<EndedTest>& ended, Recount recount);
 
     /// Records the source's present frame, runs it through the pipeline, and ends the tests that are due.
     std::vector<Sighting> ProcessFrame(cv::Mat& frame);
@@ -46,6 +50,8 @@ signals:
 
 private:
     bool MayStart(const CTrackRecord& trial, int channel) const;
+    /// Sets `end` before the page hears of it.
+    void EndChannelTest(int channel, Recount recount, TestEnd& end);
     /// The running channel that enables the key, or −1.
     int FindKeyChannel(char key) const;
     /// Of trials whose recording got its final name.

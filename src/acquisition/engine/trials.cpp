@@ -21,9 +21,11 @@ const CTrackRecord& RegisterTrial(Workspace& workspace, const QString& animalNam
     return *workspace.TrackStore.AddTrack(std::move(trial));
 }
 
-void StoreTestedTrial(Workspace& workspace, CTrackRecord& trial) {
-    if (!workspace.StoreTrial(trial))
-        Notify(QString("轨迹事件:%1 未能保存,数据仍然保留,请在退出前保存实验以重试!").arg(trial.TrackName), "保存轨迹");
+bool StoreTestedTrial(Workspace& workspace, CTrackRecord& trial) {
+    if (workspace.StoreTrial(trial))
+        return true;
+    Notify(QString("轨迹事件:%1 未能保存,数据仍然保留,请在退出前保存实验以重试!").arg(trial.TrackName), "保存轨迹");
+    return false;
 }
 
 cv::Mat DrawStoredPath(Workspace& workspace, CTrackRecord& trial) {

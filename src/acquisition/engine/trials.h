@@ -21,7 +21,7 @@ const CTrackRecord& RegisterTrial(Workspace& workspace, const QString& animalNam
 
 /// Stores a trial whose test has just ended, and the experiment's list of trials. When that fails the operator is
 /// told, and the trial keeps its points for the next save.
-void StoreTestedTrial(Workspace& workspace, CTrackRecord& trial);
+bool StoreTestedTrial(Workspace& workspace, CTrackRecord& trial);
 
 // These read a tested trial and leave its buffers as they were. They give nothing when it cannot be read.
 cv::Mat DrawStoredPath(Workspace& workspace, CTrackRecord& trial);

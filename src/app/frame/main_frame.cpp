@@ -213,6 +213,10 @@ void CMainFrame::OnHelpContents() const {
     QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder + "/user-help.html"));
 }
 
+void CMainFrame::EndTestsAfterFailure(std::vector<EndedTest>& ended) {
+    TrackAnalyzePage->StopPlay(ended, Recount::FromPoints);
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (!Ask(R"(是否退出 "Ravenfold   动物行为视频分析系统" )", "关闭"))

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include <QMainWindow>
 
+#include "acquisition/engine/ended_test.h"
 #include "app/frame/experiment_commands.h"
 #include "workspace/messages.h"
 
@@ -20,6 +23,10 @@ class CMainFrame : public QMainWindow {
 public:
     CMainFrame(Workspace& workspace, QString programFolder);
     ~CMainFrame() override;
+
+    /// After an exception escaped a handler: ends and stores the running tests as quitting does, with their indices
+    /// computed again from their points, and notes in `ended` what came of each.
+    void EndTestsAfterFailure(std::vector<EndedTest>& ended);
 
 signals:
     void WM_EXPERIMENT_LOADED();

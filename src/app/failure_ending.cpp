@@ -1,0 +1,77 @@
+#include "app/failure_ending.h"
+
+#include <cstdio>
+#include <vector>
+
+#include <QStringList>
+
+#include "app/frame/main_frame.h"
+#include "app/ravenfold_application.h"
+#include "base/notice.h"
+
+namespace {
+
+/// While the run ends, what the steps say goes to standard error, for whoever looks into the failure; the operator
+/// reads one message that says it all.
+class HeldNotices : public NoticeSink {
+public:
+    HeldNotices() : Previous(SetNoticeSink(this)) {}
+    HeldNotices(const HeldNotices&) = delete;
+    HeldNotices& operator=(const HeldNotices&) = delete;
+    ~HeldNotices() override { SetNoticeSink(Previous); }
+
+    void Show(const Notice& notice) override { std::fprintf(stderr, "%s\n", qUtf8Printable(notice.Text)); }
+    bool Ask(const Notice&) override { return false; }
+
+private:
+    NoticeSink* Previous;
+};
+
+QString NamesOf(const std::vector<EndedTest>& ended, TestEnd end) {
+    QStringList names;
+    for (const EndedTest& test : ended)
+        if (test.End == end)
+            names << test.TrialName;
+    return names.join("、");
+}
+
+QString Describe(Failure failure, const std::vector<EndedTest>& ended, bool allEnded) {
+    QStringList lines{failure == Failure::OutOfMemory ? "内存不足,程序无法继续运行,关闭此消息后将退出。"
+                                                      : "程序出错,无法继续运行,关闭此消息后将退出。"};
+    if (!allEnded)
+        lines << "结束正在进行的测试时再次出错,除下列已保存的测试外,其余测试没有保存。";
+    else if (ended.empty())
+        lines << "没有正在进行的测试。";
+    const std::pair<TestEnd, QString> kinds[] = {{TestEnd::Stored, "已停止并保存的测试:"},
+                                                 {TestEnd::NotStored, "未能保存的测试:"},
+                                                 {TestEnd::Empty, "没有轨迹数据、未保存的测试:"}};
+    for (const auto& [end, heading] : kinds)
+        if (const QString names = NamesOf(ended, end); !names.isEmpty())
+            lines << heading + names;
+    return lines.join('\n');
+}
+
+}  // namespace
+
+int EndAfterFailure(CRavenfoldApplication& application, CMainFrame* frame) {
+    application.Resume();
+    // What they show may be what failed; the message stands alone.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
+
+    std::vector<EndedTest> ended;
+    bool allEnded = true;
+    if (frame) {
+        const HeldNotices held;
+        try {
+            frame->EndTestsAfterFailure(ended);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "exception while the tests were ended: %s\n", error.what());
+            allEnded = false;
+        } catch (...) {
+            allEnded = false;
+        }
+    }
+    Notify(Describe(application.GetFailure().value_or(Failure::Error), ended, allEnded), "程序出错");
+    return CRavenfoldApplication::kFailureStatus;
+}

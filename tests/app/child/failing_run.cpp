@@ -1,0 +1,93 @@
+// A run of the program that an exception ends in the middle of a running test. It opens the experiment that the
+// calling test has prepared, starts the first animal's trial on its video file, and once the trial has points, a
+// handler throws in the middle of a frame. It leaves the run as the program does.
+//
+//     failing_run <program folder> <user> <database> error|memory|failed-store
+//
+// Every notice goes to standard output, each ended by a zero byte.
+
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include "acquisition/engine/channel_tests.h"
+#include "app/failure_ending.h"
+#include "app/frame/main_frame.h"
+#include "app/ravenfold_application.h"
+#include "support/modal_driver.h"
+#include "support/test_program_folder.h"
+#include "workspace/workspace.h"
+
+namespace {
+
+/// What the operator would read.
+class PrintedNotices : public NoticeSink {
+public:
+    PrintedNotices() { SetNoticeSink(this); }
+    void Show(const Notice& notice) override { Print(notice.Text); }
+    bool Ask(const Notice& question) override {
+        Print(question.Text);
+        return true;
+    }
+
+private:
+    static void Print(const QString& text) {
+        std::fputs(qUtf8Printable(text), stdout);
+        std::fputc(0, stdout);
+        std::fflush(stdout);
+    }
+};
+
+constexpr int kPointsBeforeFailure = 20;
+constexpr int kSetUpFailed = 2;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    CRavenfoldApplication application(argc, argv);
+    if (argc != 5)
+        return kSetUpFailed;
+    const QString folder = argv[1], hook = argv[4];
+    const PrintedNotices notices;
+    Workspace work(argv[2], argv[3], ReadDatabasePassword(folder));
+    CMainFrame frame(work, folder);
+    frame.resize(1366, 740);
+
+    try {
+        ShowWindow(frame);
+        RunModal([&] { QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier); },
+                 {ChooseFile(work.UserDataFolder + "/temp.ravenfold")});
+        frame.findChild<QAction*>("viewTrackEvents")->trigger();
+        auto& tree = Find<QTreeWidget>(frame, "trialTree");
+        RunModal([&] { RightClickTreeItem(tree, {"对照组-动物 1"}); },
+                 {ChooseMenuItem("添加新轨迹"), PressButton("okButton")});
+        ClickTreeItem(tree, {"对照组-动物 1-1"});
+        Click(frame, "playButton");
+        frame.findChild<QMenu*>("startMenu")->actions().first()->menu()->actions().first()->trigger();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return kSetUpFailed;
+    }
+    const CTrackRecord* trial = work.TrackStore.FindRecord("对照组-动物 1-1");
+    if (!trial || !work.AnalysisRunning)
+        return kSetUpFailed;
+
+    // The behaviour list has taken the event, and the frame is not yet done: the tests that are due have not been
+    // ended, nor has the frame been shown.
+    QObject::connect(frame.findChild<ChannelTests*>(), &ChannelTests::EventLogged, [&] {
+        if (trial->Points.GetCount() < kPointsBeforeFailure)
+            return;
+        if (hook == "memory")
+            throw std::bad_alloc();
+        if (hook == "failed-store")
+            SetSavesFail(work.DbConnection, true);
+        throw std::runtime_error("thrown by the test");
+    });
+    application.Run();
+    return application.HasFailed() ? EndAfterFailure(application, &frame) : EXIT_SUCCESS;
+}

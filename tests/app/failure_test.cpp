@@ -1,0 +1,70 @@
+#include <QProcess>
+
+#include <gmock/gmock.h>
+
+#include "app/ravenfold_application.h"
+#include "support/notice_recorder.h"
+#include "support/scene.h"
+#include "support/stored_trial.h"
+#include "support/test_workspace.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+struct FailingRun {
+    const char* Hook;  ///< What the handler does in the middle of a frame.
+    bool Stored;
+    QString Message;
+};
+
+void PrintTo(const FailingRun& run, std::ostream* stream) {
+    *stream << run.Hook;
+}
+
+class EscapedException : public testing::TestWithParam<FailingRun> {};
+
+constexpr auto kTrial = "对照组-动物 1-1";
+
+}  // namespace
+
+TEST_P(EscapedException, EndsTheRunWithTheRunningTestStoredAsARefreshComputesIt) {
+    NoticeRecorder notices;
+    TestWorkspace lab;
+    CPlatform& platform = lab.StartExperiment(1);
+    CPlatformChannel& arena = AddNineCellArena(platform, "A");
+    arena.LowThreshold = 0;
+    arena.HighThreshold = 90;
+    platform.VideoSourceType = VideoSource::File;
+    platform.SetVideoFilePath(lab.Folder.UserFolder + "/circling.avi");
+    // Through the cells and the interest zones, so that each second brings events.
+    const Scene scene{.Animals = {{Circling({320, 240}, 150, 6), 50}}};
+    ASSERT_TRUE(scene.WriteAvi(platform.GetVideoFilePath(), 10 * 25));
+    ASSERT_TRUE(lab->StorePlatform());
+
+    QProcess run;
+    run.start(FAILING_RUN, {lab.Folder.Path, lab.Folder.UserName, lab.Folder.DatabasePath, GetParam().Hook});
+    ASSERT_TRUE(run.waitForFinished(60'000));
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), CRavenfoldApplication::kFailureStatus) << run.readAllStandardError().toStdString();
+    QStringList said = QString::fromUtf8(run.readAllStandardOutput()).split(QChar(0), Qt::SkipEmptyParts);
+    EXPECT_THAT(said, ElementsAre(GetParam().Message));
+
+    const std::unique_ptr<Workspace> next = lab.OpenBeside();
+    CTrackRecord* record = next->TrackStore.FindRecord(kTrial);
+    ASSERT_EQ(record && record->Tested, GetParam().Stored);
+    if (!GetParam().Stored)
+        return;
+    ASSERT_TRUE(next->TrackStore.LoadPoints(*record));
+    EXPECT_GE(record->Points.GetCount(), 20);
+    ExpectRefreshChangesNothing(*next->CurrentPlatform, {*record, *next->TrackStore.FindAnalysis(kTrial)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hooks, EscapedException,
+    testing::Values(FailingRun{"error", true,
+                               "程序出错,无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1"},
+                    FailingRun{"memory", true,
+                               "内存不足,程序无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1"},
+                    FailingRun{"failed-store", false,
+                               "程序出错,无法继续运行,关闭此消息后将退出。\n未能保存的测试:对照组-动物 1-1"}));
