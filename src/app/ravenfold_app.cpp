@@ -12,8 +12,8 @@ CRavenfoldApp::CRavenfoldApp(QString programFolder) : ProgramFolder(std::move(pr
 CRavenfoldApp::~CRavenfoldApp() = default;
 
 bool CRavenfoldApp::InitInstance() {
-    if (Instance.emplace(ProgramFolder).IsAnotherRunning()) {
-        Notify("本程序的另外一个实例正在运行...");
+    if (const QString& refusal = Instance.emplace(ProgramFolder).GetRefusal(); !refusal.isEmpty()) {
+        Notify(refusal);
         return false;
     }
     if (!LogIn())
@@ -29,7 +29,12 @@ bool CRavenfoldApp::InitInstance() {
 }
 
 bool CRavenfoldApp::LogIn() {
-    const QString password = ReadDatabasePassword(ProgramFolder);
+    QString refusal;
+    const QString password = ReadDatabasePassword(ProgramFolder, &refusal);
+    if (!refusal.isEmpty()) {
+        Notify("无法读取程序的设置:" + refusal);
+        return false;
+    }
     CLogUpDlg login(ProgramFolder, password);
     Notices.WaitUntilRead();
     if (login.exec() != QDialog::Accepted)
