@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "support/test_workspace.h"
+#include "workspace/recordings.h"
 
 namespace {
 
@@ -69,5 +70,28 @@ void LoadEvents(benchmark::State& state) {
     }
 }
 BENCHMARK(LoadEvents)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+/// The look at the user's recordings at login, with that many stored trials, each of which names its own file.
+void CheckRecordings(benchmark::State& state) {
+    TestWorkspace space;
+    AddNineCellArena(space.StartExperiment(static_cast<int>(state.range(0)) + 1), kChannel);
+    const std::vector<TrackPoint> points = RoamingTrack(25, 25);
+    space->StorePlatform();
+    space->DbConnection.Atomically(kProviderText, [&] {
+        for (int animal = 1; animal <= state.range(0); ++animal) {
+            CTrackRecord& trial = AddTrialWithEvents(space, animal, points, 0);
+            trial.VideoRecord = true;
+            trial.VideoRecordFileName =
+                space.Folder.UserFolder + QString("/Video/2026/%1/01/实验一_%2.avi").arg(animal % 12 + 1).arg(animal);
+            QDir().mkpath(QFileInfo(trial.VideoRecordFileName).path());
+            QFile(trial.VideoRecordFileName).open(QIODevice::WriteOnly);
+            space->StoreTrial(trial);
+        }
+    });
+    for (auto _ : state)
+        if (!::CheckRecordings(space->DbConnection, space.Folder.UserFolder).Unnamed.isEmpty())
+            state.SkipWithError("a recording was not matched");
+}
+BENCHMARK(CheckRecordings)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/frame/main_frame.h"
 #include "app/login/log_up_dlg.h"
 #include "persistence/setup/program_folder.h"
+#include "workspace/recordings.h"
 #include "workspace/workspace.h"
 
 CRavenfoldApp::CRavenfoldApp(QString programFolder) : ProgramFolder(std::move(programFolder)) {}
@@ -13,13 +14,15 @@ CRavenfoldApp::CRavenfoldApp(QString programFolder) : ProgramFolder(std::move(pr
 CRavenfoldApp::~CRavenfoldApp() = default;
 
 bool CRavenfoldApp::InitInstance() {
-    if (Instance.emplace(ProgramFolder).IsAnotherRunning()) {
-        Notify("本程序的另外一个实例正在运行...");
+    if (const QString& refusal = Instance.emplace(ProgramFolder).GetRefusal(); !refusal.isEmpty()) {
+        Notify(refusal);
         return false;
     }
     if (!LogIn())
         return false;
     CheckTempExperimentFile();
+    for (const QString& notice : TellRecordingCheck(CheckRecordings(Shared->DbConnection, Shared->UserDataFolder)))
+        Notify(notice, "录像");
     Notices.WaitUntilRead();
 
     MainFrame = std::make_unique<CMainFrame>(*Shared, ProgramFolder);
@@ -30,7 +33,12 @@ bool CRavenfoldApp::InitInstance() {
 }
 
 bool CRavenfoldApp::LogIn() {
-    const QString password = ReadDatabasePassword(ProgramFolder);
+    QString refusal;
+    const QString password = ReadDatabasePassword(ProgramFolder, &refusal);
+    if (!refusal.isEmpty()) {
+        Notify("无法读取程序的设置:" + refusal);
+        return false;
+    }
     CLogUpDlg login(ProgramFolder, password);
     Notices.WaitUntilRead();
     if (login.exec() != QDialog::Accepted)

@@ -1,9 +1,49 @@
 #include "app/single_instance.h"
 
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-SingleInstance::SingleInstance(const QString& programFolder) : Lock(programFolder + "/VELDORANKEST") {
-    AnotherRunning =
-        Lock.open(QIODevice::Append) && flock(Lock.handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+#include <QDir>
+#include <QFile>
+
+#include "base/own_files.h"
+
+namespace {
+
+constexpr auto kAnotherRunning = "本程序的另外一个实例正在运行...";
+
+/// Opens and locks the file; returns why that failed, or kAnotherRunning.
+QString TakeLock(const QString& path, int& lock) {
+    if (QString refusal = OwnFileRefusal(path); !refusal.isEmpty())
+        return refusal;
+    // Without blocking, so that a FIFO put there meanwhile cannot hang the start; what was opened is looked at again.
+    lock = ::open(QFile::encodeName(path).constData(),
+                  O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (lock < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    struct stat status {};
+    if (::fstat(lock, &status) != 0 || !S_ISREG(status.st_mode))
+        return "它不是普通文件";
+    if (::flock(lock, LOCK_EX | LOCK_NB) == 0)
+        return {};
+    return errno == EWOULDBLOCK ? kAnotherRunning : QString::fromLocal8Bit(std::strerror(errno));
+}
+
+}  // namespace
+
+SingleInstance::SingleInstance(const QString& programFolder) {
+    const QString path = programFolder + "/VELDORANKEST";
+    Refusal = TakeLock(path, Lock);
+    if (!Refusal.isEmpty() && Refusal != kAnotherRunning)
+        Refusal = QString("无法取得防止程序同时运行两次的锁文件%1:%2。为免两个程序同时改动同一份数据,本程序不启动")
+                      .arg(QDir::toNativeSeparators(path), Refusal);
+}
+
+SingleInstance::~SingleInstance() {
+    if (Lock >= 0)
+        ::close(Lock);
 }

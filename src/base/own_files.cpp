@@ -72,6 +72,14 @@ QString OwnFileRefusal(const QString& path, qint64 maxBytes) {
     return {};
 }
 
+QString ChosenFileRefusal(const QString& path) {
+    struct stat status {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    const PathKind kind = KindOf(status.st_mode);
+    return kind == PathKind::File ? QString() : KindRefusal(kind, Native(path));
+}
+
 QString OwnFolderRefusal(const QString& path) {
     switch (KindAt(path)) {
     case PathKind::Nothing:

@@ -18,6 +18,10 @@ PathKind KindAt(const QString& path);
 /// nothing is there, or a regular file of at most maxBytes (of any size when maxBytes is negative).
 QString OwnFileRefusal(const QString& path, qint64 maxBytes = -1);
 
+/// Why a file that the operator chose, which may lie anywhere and be reached through links, cannot be read as one:
+/// empty for a regular file (or nothing there). Looked at without opening it, so that a FIFO cannot block.
+QString ChosenFileRefusal(const QString& path);
+
 /// Why the path cannot stand for one of the program's folders; empty when nothing or a real folder is there.
 QString OwnFolderRefusal(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "persistence/experiment_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "persistence/formats/ini_file.h"
@@ -11,18 +12,18 @@ constexpr std::string_view kIdKey = "Key";
 constexpr std::string_view kUserKey = "User";
 constexpr std::string_view kTimeKey = "Time";
 
-bool WritePointer(const QString& path, const ExperimentPointer& experiment) {
+bool WritePointer(const QString& path, const ExperimentPointer& experiment, QString* refusal) {
     CIniFile ini;
     ini.WriteInt(kSection, kIdKey, experiment.Id);
     ini.WriteString(kSection, kUserKey, experiment.UserName);
     ini.WriteString(kSection, kTimeKey, experiment.Time);
-    return ini.Save(path);
+    return ini.Save(path, refusal);
 }
 
 /// Nothing for a file that cannot be read, or whose id is not a whole number that a row can have.
-std::optional<ExperimentPointer> ReadPointer(const QString& path) {
+std::optional<ExperimentPointer> ReadPointer(const QString& path, QString* refusal = nullptr) {
     CIniFile ini;
-    if (!ini.SetFile(path))
+    if (!ini.SetFile(path, CExperimentFile::kMaxFileBytes, refusal))
         return std::nullopt;
     bool isNumber = false;
     const int id = ini.GetString(kSection, kIdKey).toInt(&isNumber);
@@ -38,12 +39,12 @@ bool CExperimentFile::IsMarker() const {
     return !marker.isEmpty() && marker == QFileInfo(FilePath).canonicalFilePath();
 }
 
-bool CExperimentFile::WriteMarker(const ExperimentPointer& experiment) const {
-    return WritePointer(MarkerPath, experiment);
+bool CExperimentFile::WriteMarker(const ExperimentPointer& experiment, QString* refusal) const {
+    return WritePointer(MarkerPath, experiment, refusal);
 }
 
-bool CExperimentFile::Save(const ExperimentPointer& experiment) {
-    if (!WritePointer(FilePath, experiment))
+bool CExperimentFile::Save(const ExperimentPointer& experiment, QString* refusal) {
+    if (!WritePointer(FilePath, experiment, refusal))
         return false;
     Saved = true;
     const std::optional<ExperimentPointer> marked = ReadPointer(MarkerPath);
@@ -52,11 +53,15 @@ bool CExperimentFile::Save(const ExperimentPointer& experiment) {
     return true;
 }
 
-bool CExperimentFile::Load() {
-    const std::optional<ExperimentPointer> pointer = ReadPointer(FilePath);
+bool CExperimentFile::Load(QString* refusal) {
+    const std::optional<ExperimentPointer> pointer = ReadPointer(FilePath, refusal);
     if (!pointer)
         return false;
     Pointer = *pointer;
     Saved = true;
     return true;
+}
+
+std::optional<ExperimentPointer> CExperimentFile::ReadMarker(const QString& userDataFolder) {
+    return ReadPointer(MarkerPathIn(userDataFolder));
 }

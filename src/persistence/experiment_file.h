@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 /// What an experiment file points to. The row id alone would find an experiment of the same id in any user's database,
@@ -20,6 +22,11 @@ public:
 
     static QString MarkerPathIn(const QString& userDataFolder) { return userDataFolder + "/temp.ravenfold"; }
 
+    /// The most that a file may hold to be read as an experiment file or a marker. Save writes under a hundred bytes
+    /// (an id of ten digits, a user name of at most 24 bytes, a time of 14 digits); the rest is room for a file that
+    /// was edited by hand. Anything larger is none of this program's files, and is never read into memory.
+    static constexpr qint64 kMaxFileBytes = 4096;
+
     void SetFilePath(const QString& path) { FilePath = path; }
     /// Whether the file was written or read in this run.
     bool IsSaved() const { return Saved; }
@@ -29,11 +36,18 @@ public:
     const ExperimentPointer& GetPointer() const { return Pointer; }
     int GetExperimentId() const { return Pointer.Id; }
 
-    bool WriteMarker(const ExperimentPointer& experiment) const;
+    // Only a regular file, reached by its own name and of at most kMaxFileBytes, is read or written as an experiment
+    // file or a marker: a FIFO would hang, a device fill memory, and a write through a link would replace the file it
+    // points to. On failure *refusal (when given) says why, naming the path; it stays empty for a file that could be
+    // read but holds no experiment's id.
+
+    bool WriteMarker(const ExperimentPointer& experiment, QString* refusal = nullptr) const;
     /// Writes the file, and only then removes the marker, provided that it names this experiment.
-    bool Save(const ExperimentPointer& experiment);
+    bool Save(const ExperimentPointer& experiment, QString* refusal = nullptr);
     /// False, with nothing changed, when the file cannot be read or holds no experiment's id.
-    bool Load();
+    bool Load(QString* refusal = nullptr);
+    /// What the marker in that folder holds, if it is one that Load would read.
+    static std::optional<ExperimentPointer> ReadMarker(const QString& userDataFolder);
 
 private:
     QString FilePath;

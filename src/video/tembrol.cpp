@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QtEndian>
 
+#include "base/own_files.h"
+
 namespace {
 
 /// Players time their frames in whole milliseconds.
@@ -42,7 +44,9 @@ bool CTembrol::StratCapture() {
     FirstFrame.release();
     // An absolute path cannot be mistaken for a URL, and naming the decoder keeps a '%' from meaning a picture series.
     const QString path = QFileInfo(Path).absoluteFilePath();
-    if (!IsAviWithRate(path) || !Capture.open(QFile::encodeName(path).toStdString(), cv::CAP_FFMPEG))
+    Refusal = ChosenFileRefusal(path);
+    if (!Refusal.isEmpty() || !IsAviWithRate(path) ||
+        !Capture.open(QFile::encodeName(path).toStdString(), cv::CAP_FFMPEG))
         return false;
     const double rate = std::round(Capture.get(cv::CAP_PROP_FPS));
     if (!(rate >= 1 && rate <= kMaxRate) || !Capture.read(FirstFrame)) {

@@ -11,7 +11,10 @@ public:
     explicit CTembrol(QString path);
 
     /// Opens the file. False when it is missing, is no AVI, has no usable rate or holds no frame that can be decoded.
+    /// What is not a regular file (a FIFO, a device) is never opened: a read from it could wait for good.
     bool StratCapture();
+    /// Why StratCapture did not even open the path, naming it; empty when it did, or when there was nothing there.
+    const QString& GetRefusal() const { return Refusal; }
     /// Makes the next frame the first one again.
     bool reStartCapture() { return StratCapture(); }
 
@@ -27,6 +30,7 @@ public:
 
 private:
     QString Path;
+    QString Refusal;
     cv::VideoCapture Capture;
     cv::Mat FirstFrame;  ///< Decoded on opening, and held until it is asked for.
     cv::Size Size;

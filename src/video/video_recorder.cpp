@@ -9,14 +9,36 @@
 
 #include "base/files.h"
 #include "base/notice.h"
+#include "base/own_files.h"
 
 namespace {
 
-/// Makes the folder, and returns "<base>.avi" or else the first of "<base>(2).avi", "<base>(3).avi"… that is free.
-QString PrepareFreePath(const QString& basePath) {
-    CreateDirectoryPath(QFileInfo(basePath).path());
+/// Why a recording cannot go into the folder: a step of the way below the user's folder is not a real folder, so that
+/// a link could carry the recording elsewhere. Empty when each is a real folder or is not there yet.
+QString DayFolderRefusal(const QString& userFolder, const QString& folder) {
+    QString path = userFolder;
+    for (const QString& step : folder.mid(userFolder.size()).split('/', Qt::SkipEmptyParts))
+        if (const QString refusal = OwnFolderRefusal(path += '/' + step); !refusal.isEmpty())
+            return refusal;
+    return {};
+}
+
+/// Makes the folder, and returns "<base>.avi" or else the first of "<base>(2).avi", "<base>(3).avi"… at which nothing
+/// stands, not even a broken link, which the writer would follow. Empty, with *refusal, when the folder is refused.
+QString PrepareFreePath(const QString& userFolder, const QString& basePath, QString* refusal) {
+    const QString folder = QFileInfo(basePath).path();
+    if (QString why = DayFolderRefusal(userFolder, folder); !why.isEmpty()) {
+        *refusal = std::move(why);
+        return {};
+    }
+    CreateDirectoryPath(folder);
+    // Again, for a link put there meanwhile.
+    if (QString why = DayFolderRefusal(userFolder, folder); !why.isEmpty()) {
+        *refusal = std::move(why);
+        return {};
+    }
     QString path = basePath + ".avi";
-    for (int counter = 2; QFileInfo::exists(path); ++counter)
+    for (int counter = 2; KindAt(path) != PathKind::Nothing; ++counter)
         path = basePath + QString("(%1).avi").arg(counter);
     return path;
 }
@@ -53,7 +75,12 @@ void CVideoRecorder::StartTrackRecording(CTrackRecord& trial, const RecordingSet
 bool CVideoRecorder::OpenFile(QDate today) {
     const QString& trialName = Members.front().Trial->TrackName;
     OpenedBasePath = BasePath(today);
-    FilePath = PrepareFreePath(OpenedBasePath);
+    QString refusal;
+    FilePath = PrepareFreePath(Setup.UserDataFolder, OpenedBasePath, &refusal);
+    if (FilePath.isEmpty()) {
+        Notify(QString("无法创建录像文件,轨迹事件:%1 将不录像。%2").arg(trialName, refusal), "录像");
+        return false;
+    }
     if (IsSpaceLow(FilePath)) {
         Notify(QString("磁盘剩余空间不足,轨迹事件:%1 将不录像").arg(trialName), "录像");
         return false;
@@ -117,8 +144,9 @@ std::vector<CTrackRecord*> CVideoRecorder::MoveToFinalName(QDate today) {
     if (basePath == OpenedBasePath)
         return {};
     // A file that cannot be moved keeps the name that its trials already have.
-    const QString finalPath = PrepareFreePath(basePath);
-    if (!QFile::rename(FilePath, finalPath))
+    QString refusal;
+    const QString finalPath = PrepareFreePath(Setup.UserDataFolder, basePath, &refusal);
+    if (finalPath.isEmpty() || !QFile::rename(FilePath, finalPath))
         return {};
 
     std::vector<CTrackRecord*> renamed;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <QFile>
-
 #include "base/files.h"
 
 namespace {
@@ -29,10 +27,11 @@ Workspace::Workspace(QString userName, const QString& databasePath, const QStrin
       PlatformStore(DbConnection) {}
 
 bool Workspace::HasRecoveryMarker() const {
-    return QFile::exists(CExperimentFile::MarkerPathIn(UserDataFolder));
+    const std::optional<ExperimentPointer> marked = CExperimentFile::ReadMarker(UserDataFolder);
+    return marked && (marked->UserName.isEmpty() || marked->UserName == CurrentUserName);
 }
 
-NewResult Workspace::NewExperiment() {
+NewResult Workspace::NewExperiment(QString* markerRefusal) {
     const std::optional<CExperiment> experiment = ExperimentResultTable.CreateExperiment();
     if (!experiment)
         return NewResult::Failed;
@@ -40,7 +39,7 @@ NewResult Workspace::NewExperiment() {
     CurrentExperiment = experiment;
     ExperimentGroups = {};
     TrackStore.LoadTracks({}, nullptr);
-    const bool marked = ExperimentFile.emplace(UserDataFolder).WriteMarker(PointerTo(*experiment));
+    const bool marked = ExperimentFile.emplace(UserDataFolder).WriteMarker(PointerTo(*experiment), markerRefusal);
     ExperimentMode = ExperimentOrigin::New;
     return marked ? NewResult::Started : NewResult::StartedWithoutMarker;
 }
@@ -48,26 +47,40 @@ NewResult Workspace::NewExperiment() {
 /// The marker that is about to be overwritten is the only way to its experiment's trials.
 void Workspace::KeepUnsavedExperiment() {
     CExperimentFile file(UserDataFolder, CExperimentFile::MarkerPathIn(UserDataFolder));
-    const auto unsaved = file.Load() ? ExperimentResultTable.OpenExperiment(file.GetExperimentId()) : std::nullopt;
+    OpenResult result{};
+    const auto unsaved = ReadExperiment(file, result, nullptr);
     if (unsaved && !unsaved->TrackIds.empty()) {
         file.SetFilePath(DefaultPathOf(unsaved->Experiment, UserDataFolder));
         file.Save(PointerTo(unsaved->Experiment));
     }
 }
 
-OpenResult Workspace::OpenExperiment(const QString& path) {
-    CExperimentFile file(UserDataFolder, path);
-    if (!file.Load())
-        return OpenResult::UnreadableFile;
+std::optional<StoredExperiment> Workspace::ReadExperiment(CExperimentFile& file, OpenResult& result, QString* refusal) {
+    result = OpenResult::UnreadableFile;
+    if (!file.Load(refusal))
+        return std::nullopt;
     // A file that names no user or time comes from an older version, and opens as it always did.
     const ExperimentPointer& pointer = file.GetPointer();
+    result = OpenResult::OtherUser;
     if (!pointer.UserName.isEmpty() && pointer.UserName != CurrentUserName)
-        return OpenResult::OtherUser;
+        return std::nullopt;
     std::optional<StoredExperiment> stored = ExperimentResultTable.OpenExperiment(pointer.Id);
+    result = OpenResult::ExperimentLost;
     if (!stored)
-        return OpenResult::ExperimentLost;
+        return std::nullopt;
+    result = OpenResult::OtherExperiment;
     if (!pointer.Time.isEmpty() && pointer.Time != stored->Experiment.time)
-        return OpenResult::OtherExperiment;
+        return std::nullopt;
+    result = OpenResult::Opened;
+    return stored;
+}
+
+OpenResult Workspace::OpenExperiment(const QString& path, QString* refusal) {
+    CExperimentFile file(UserDataFolder, path);
+    OpenResult result{};
+    std::optional<StoredExperiment> stored = ReadExperiment(file, result, refusal);
+    if (!stored)
+        return result;
 
     ExperimentFile = file;
     CurrentExperiment = stored->Experiment;
@@ -91,7 +104,7 @@ QString Workspace::GetDefaultExperimentPath() const {
     return DefaultPathOf(*CurrentExperiment, UserDataFolder);
 }
 
-bool Workspace::SaveExperiment(const QString& path) {
+bool Workspace::SaveExperiment(const QString& path, QString* refusal) {
     if (CurrentPlatform) {
         // A failed update of the platform is no reason to leave a trial unsaved.
         const bool platformSaved = StorePlatform();
@@ -108,7 +121,7 @@ bool Workspace::SaveExperiment(const QString& path) {
         return false;
 
     ExperimentFile->SetFilePath(path);
-    if (!ExperimentFile->Save(PointerTo(*CurrentExperiment)))
+    if (!ExperimentFile->Save(PointerTo(*CurrentExperiment), refusal))
         return false;
     ExperimentModifiedFlags = {};
     return true;

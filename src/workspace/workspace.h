@@ -35,15 +35,17 @@ public:
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
 
-    /// Whether an experiment was left unsaved.
+    /// Whether an experiment of this user was left unsaved: a marker that could be opened is in the user's folder.
     bool HasRecoveryMarker() const;
     /// Starts an experiment and writes its marker. An earlier one that has trials and was never saved gets its default
-    /// file first. Nothing changes when the new row cannot be made.
-    NewResult NewExperiment();
+    /// file first. Nothing changes when the new row cannot be made. Without a marker, *markerRefusal (when given) says
+    /// why, naming the path.
+    NewResult NewExperiment(QString* markerRefusal = nullptr);
     /// Loads an experiment with its platform, groups and trials; nothing changes on failure. If only the platform
     /// cannot be loaded, the experiment opens without it and without its trials, which stay stored. A file of another
-    /// user, or of an experiment that another database holds, is refused.
-    OpenResult OpenExperiment(const QString& path);
+    /// user, or of an experiment that another database holds, is refused. A file that is no experiment file leaves
+    /// in *refusal (when given) why, if it was not even read.
+    OpenResult OpenExperiment(const QString& path, QString* refusal = nullptr);
 
     // The steps below need an experiment.
 
@@ -51,8 +53,9 @@ public:
     /// user's folder.
     QString GetDefaultExperimentPath() const;
     /// Stores the platform, if there is one, and the trials, and then writes the file and removes the marker. After a
-    /// failure the flags and the marker stay, and the caller must say that the experiment is not saved.
-    bool SaveExperiment(const QString& path);
+    /// failure the flags and the marker stay, and the caller must say that the experiment is not saved; *refusal (when
+    /// given) then says why the file was not written, if it got that far.
+    bool SaveExperiment(const QString& path, QString* refusal = nullptr);
 
     /// Whether the platform was edited since it was stored or loaded.
     bool HasPlatformChanges() const;
@@ -91,6 +94,8 @@ public:
 private:
     /// What the experiment's file and marker hold.
     ExperimentPointer PointerTo(const CExperiment& experiment) const;
+    /// The experiment that the file points to, with the checks that keep out files of other users and databases.
+    std::optional<StoredExperiment> ReadExperiment(CExperimentFile& file, OpenResult& result, QString* refusal);
     void KeepUnsavedExperiment();
     bool NamePlatformInExperiment();
     bool IsPlatformStored() const;

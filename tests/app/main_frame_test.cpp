@@ -1,5 +1,8 @@
 #include "app/frame/main_frame.h"
 
+#include <functional>
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
@@ -85,13 +88,30 @@ TEST_F(MainFrame, HoldsOneExperimentAndNoneWhenItsRowCannotBeMade) {
 }
 
 TEST_F(MainFrame, SaysSoWhenANewExperimentCannotLeaveItsMarker) {
-    // The marker cannot be written in a folder's place.
-    ASSERT_TRUE(QDir().mkpath(Shared.Folder.UserFolder + "/temp.ravenfold/held"));
-    Press(Qt::Key_N);
-    const QStringList notices = Notices.Take();
-    ASSERT_THAT(notices, testing::SizeIs(1));
-    EXPECT_TRUE(notices[0].startsWith("无法写入临时文件temp.ravenfold")) << notices[0];
-    EXPECT_TRUE(ArePagesEnabled());
+    // A folder cannot take the marker, and a FIFO would wait for a reader for good.
+    const QString marker = Shared.Folder.UserFolder + "/temp.ravenfold";
+    const std::pair<std::function<bool()>, QString> cases[] = {
+        {[&] { return QDir().mkpath(marker + "/held"); }, marker + "是一个文件夹,不是文件"},
+        {[&] { return ::mkfifo(QFile::encodeName(marker).constData(), 0600) == 0; }, marker + "不是普通文件"}};
+    for (const auto& [plant, refusal] : cases) {
+        ASSERT_TRUE(QDir(marker).removeRecursively() && plant());
+        Restart();
+        EXPECT_FALSE(Shared->HasRecoveryMarker());
+        Press(Qt::Key_N);
+        const QStringList notices = Notices.Take();
+        ASSERT_THAT(notices, testing::SizeIs(1));
+        EXPECT_TRUE(notices[0].startsWith("无法写入临时文件temp.ravenfold:" + refusal)) << notices[0];
+        EXPECT_TRUE(ArePagesEnabled());
+    }
+}
+
+TEST_F(MainFrame, SaysThatAFifoIsNoExperimentFile) {
+    const QString path = Shared.Folder.Path + "/fifo.ravenfold";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    Open(path);
+    EXPECT_THAT(Notices.Take(), ElementsAre("打开实验失败,此文件不能作为实验打开:" + path + "。" + path +
+                                            "不是普通文件(是管道、设备或套接字),本程序不读写它"));
+    EXPECT_FALSE(ArePagesEnabled());
 }
 
 TEST_F(MainFrame, ASavedExperimentOpensOnEveryPage) {

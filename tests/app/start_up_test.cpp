@@ -39,6 +39,18 @@ TEST(StartUp, ASecondCopyIsTurnedAwayUntilTheFirstHasGone) {
     });
 }
 
+TEST(StartUp, NoCopyStartsWhileTheLockCannotBeTaken) {
+    const TestProgramFolder folder;
+    const QString lock = folder.Path + "/VELDORANKEST";
+    ASSERT_TRUE(QDir().mkpath(lock));
+    for (int copy = 0; copy < 2; ++copy) {
+        std::optional<CRavenfoldApp> app(folder.Path);
+        RunModal([&] { EXPECT_FALSE(app->InitInstance()); },
+                 {ReadNotice("无法取得防止程序同时运行两次的锁文件" + lock + ":" + lock + "是一个文件夹")});
+        app->ExitInstance();
+    }
+}
+
 TEST(StartUp, TellsOfAnUnsavedExperimentBeforeTheMainWindowShows) {
     TestWorkspace earlier;
     earlier->NewExperiment();

@@ -38,19 +38,25 @@ TEST(OwnFiles, TellsWhatStandsAtAPathAndReadsOnlySmallRegularFiles) {
         PathKind Kind;
         bool Usable;     ///< As a file of at most 100 bytes.
         QString Reason;  ///< A part of the refusal.
+        bool Chosen;     ///< As a file that the operator chose, which may be reached through a link.
     };
     const Case cases[] = {
-        {root.filePath("missing"), PathKind::Nothing, true, "不存在"},
-        {file, PathKind::File, true, {}},
-        {big, PathKind::File, false, "101字节"},
-        {folder, PathKind::Folder, false, "文件夹"},
-        {fifo, PathKind::Other, false, "不是普通文件"},
-        {"/dev/zero", PathKind::Other, false, "不是普通文件"},
-        {link, PathKind::Link, false, "符号链接"},
-        {broken, PathKind::Link, false, "符号链接"},
-        {zero, PathKind::Link, false, "符号链接"},
+        {root.filePath("missing"), PathKind::Nothing, true, "不存在", true},
+        {file, PathKind::File, true, {}, true},
+        {big, PathKind::File, false, "101字节", true},
+        {folder, PathKind::Folder, false, "文件夹", false},
+        {fifo, PathKind::Other, false, "不是普通文件", false},
+        {"/dev/zero", PathKind::Other, false, "不是普通文件", false},
+        {link, PathKind::Link, false, "符号链接", true},
+        {broken, PathKind::Link, false, "符号链接", true},
+        {zero, PathKind::Link, false, "符号链接", false},
     };
-    for (const auto& [path, kind, usable, reason] : cases) {
+    for (const auto& [path, kind, usable, reason, chosen] : cases) {
+        const QString chosenRefusal = ChosenFileRefusal(path);
+        EXPECT_EQ(chosenRefusal.isEmpty(), chosen) << path;
+        if (!chosen) {
+            EXPECT_TRUE(chosenRefusal.contains(path)) << chosenRefusal;
+        }
         EXPECT_EQ(KindAt(path), kind) << path;
         const QString refusal = OwnFileRefusal(path, 100);
         EXPECT_EQ(refusal.isEmpty(), usable) << path;

@@ -126,9 +126,35 @@ TEST_F(VideoRecorder, NeverNamesAFileThatIsNotThere) {
     Recorder.StartTrackRecording(B, Setup, kDay.addYears(1));
     Write(2, 0);
     EXPECT_THAT(Recorder.StopTrackRecording(B, kDay), IsEmpty());
-    EXPECT_THAT(Notices.Take(), ElementsAre("无法创建录像文件,轨迹事件:B 将不录像"));
+    EXPECT_THAT(Notices.Take(),
+                ElementsAre("无法创建录像文件,轨迹事件:B 将不录像。" + Folder.filePath("Video/2027") + "不是文件夹"));
     EXPECT_FALSE(B.VideoRecord);
     EXPECT_EQ(B.VideoRecordFileName, "");
+}
+
+TEST_F(VideoRecorder, NeverRecordsThroughALink) {
+    const QTemporaryDir elsewhere;
+    // A broken link at the name takes that name, as a file would; the next free one is used.
+    ASSERT_TRUE(QDir(Folder.path()).mkpath("Video/2026/03/09"));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("taken.avi"), Folder.filePath("Video/2026/03/09/旷场_A.avi")));
+    Recorder.StartTrackRecording(A, Setup, kDay);
+    Write(1, 0);
+    EXPECT_THAT(Recorder.StopTrackRecording(A, kDay), IsEmpty());
+    EXPECT_EQ(A.VideoRecordFileName, Folder.filePath("Video/2026/03/09/旷场_A(2).avi"));
+    EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), ElementsAre(1));
+
+    // A day's folder, or one above it, that links elsewhere is refused, at the start and at the final name.
+    ASSERT_TRUE(QFile::link(elsewhere.path(), Folder.filePath("Video/2026/04")));
+    Recorder.StartTrackRecording(B, Setup, kDay.addMonths(1));
+    EXPECT_FALSE(B.VideoRecord);
+    Recorder.StartTrackRecording(A, Setup, kDay);
+    Write(2, 0);
+    EXPECT_THAT(Recorder.StopTrackRecording(A, kDay.addMonths(1)), IsEmpty());
+    EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), ElementsAre(2));
+    EXPECT_TRUE(A.VideoRecordFileName.startsWith(Folder.filePath("Video/2026/03/09/"))) << A.VideoRecordFileName;
+    EXPECT_THAT(Notices.Take(), ElementsAre("无法创建录像文件,轨迹事件:B 将不录像。" +
+                                            Folder.filePath("Video/2026/04") + "是一个符号链接,不是文件夹"));
+    EXPECT_THAT(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), IsEmpty());
 }
 
 TEST_F(VideoRecorder, EndsBeforeTheDiskIsFullAndStartsNoneOnAFullOne) {

@@ -109,12 +109,23 @@ TEST_F(WorkspaceTest, NewAndOpenChangeNothingWhenTheyFail) {
     EXPECT_FALSE(Space->CurrentExperiment || Space->ExperimentFile || Space->HasRecoveryMarker());
 }
 
+TEST_F(WorkspaceTest, AMarkerOfAnotherUserIsNoMarkerOfThisOne) {
+    ASSERT_TRUE(Space->StoreTrial(StartWithTrial()));
+    const CExperiment experiment = *Space->CurrentExperiment;
+    // Copied from another user's folder, with the id of this user's unsaved experiment.
+    ASSERT_TRUE(CExperimentFile(Space.Folder.UserFolder).WriteMarker({experiment.id, "小李", experiment.time}));
+    EXPECT_FALSE(Space.Reopen().HasRecoveryMarker());
+    ASSERT_EQ(Space->NewExperiment(), NewResult::Started);
+    // No file was made that would open this user's experiment as if the marker had been this user's.
+    EXPECT_THAT(QDir(Space.Folder.UserFolder).entryList({"*.ravenfold"}), ElementsAre("temp.ravenfold"));
+}
+
 TEST_F(WorkspaceTest, OpensAFileOnlyForItsOwnUserAndExperiment) {
     ASSERT_TRUE(Space->StoreTrial(StartWithTrial()));
     const QString saved = Space->GetDefaultExperimentPath();
     ASSERT_TRUE(Space->SaveExperiment(saved));
     CIniFile file;
-    ASSERT_TRUE(file.SetFile(saved));
+    ASSERT_TRUE(file.SetFile(saved, CExperimentFile::kMaxFileBytes));
     const QString id = file.GetString("Experiment", "Key");
     EXPECT_EQ(file.GetString("Experiment", "User"), Space.Folder.UserName);
     EXPECT_EQ(file.GetString("Experiment", "Time"), Space->CurrentExperiment->time);

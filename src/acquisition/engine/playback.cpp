@@ -26,8 +26,10 @@ bool Playback::OpenVideoFileSource(const QString& path, cv::Size platformSize) {
     File.emplace(path);
     const bool opened = File->StratCapture();
     if (!opened || cv::Size(File->GetVideoWidth(), File->GetVideoHeight()) != platformSize) {
+        const QString refusal = File->GetRefusal();
         File.reset();
-        Notify(opened ? "该视频与平台视频源分辨率不一致" : "打开视频失败", "打开视频");
+        Notify(opened ? "该视频与平台视频源分辨率不一致" : "打开视频失败" + (refusal.isEmpty() ? "" : ":" + refusal),
+               "打开视频");
         return false;
     }
     FilePath = path;

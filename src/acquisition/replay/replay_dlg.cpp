@@ -1,13 +1,13 @@
 #include "acquisition/replay/replay_dlg.h"
 
 #include <QBoxLayout>
-#include <QFileInfo>
 #include <QRadioButton>
 
 #include "acquisition/engine/trials.h"
 #include "acquisition/page/target_status.h"
 #include "acquisition/page/trial_display.h"
 #include "base/notice.h"
+#include "base/own_files.h"
 #include "controls/buttons/shade_button.h"
 #include "controls/color_group_box.h"
 #include "controls/look/page_parts.h"
@@ -144,8 +144,11 @@ void CReplayTrackOrReTestRecordDlg::OpenRecording() {
     const cv::Size size = FrameSizeOf(*Work.CurrentPlatform);
     if (!Trial.VideoRecord)
         Notify("该轨迹事件未录像", "开始");
-    else if (!QFileInfo::exists(Trial.VideoRecordFileName))
+    else if (KindAt(Trial.VideoRecordFileName) == PathKind::Nothing)
         Notify("录像文件已经移动,不在原目录下", "开始");
+    // A recording is one of the program's own files: never read through a link, nor from a FIFO, which would hang.
+    else if (const QString refusal = OwnFileRefusal(Trial.VideoRecordFileName); !refusal.isEmpty())
+        Notify("打开视频失败:" + refusal, "开始");
     else if (Recording->OpenVideoFileSource(Trial.VideoRecordFileName, size) && Work.AnimalDetector)
         Work.AnimalDetector->SetVideoSize(size.width, size.height);
 }

@@ -23,13 +23,13 @@ QString ChooseExperimentFile(QWidget& parent, const QString& title, const QStrin
 }
 
 /// What the operator is told when the file does not open. Only a missing row may mean lost data.
-QString RefusalOf(OpenResult result, const QString& path) {
+QString RefusalOf(OpenResult result, const QString& path, const QString& why) {
     const QString file = QDir::toNativeSeparators(path);
     switch (result) {
     case OpenResult::Opened:
         break;
     case OpenResult::UnreadableFile:
-        return "打开实验失败,此文件不能作为实验打开:" + file;
+        return "打开实验失败,此文件不能作为实验打开:" + file + (why.isEmpty() ? QString() : "。" + why);
     case OpenResult::OtherUser:
         return "打开实验失败,此文件属于其他用户的实验,请以该用户登录后打开:" + file;
     case OpenResult::ExperimentLost:
@@ -58,8 +58,9 @@ bool ExperimentCommands::Open() {
         ChooseExperimentFile(DialogParent, kOpenCaption, Shared.UserDataFolder, QFileDialog::AcceptOpen);
     if (path.isEmpty())
         return false;
-    const OpenResult result = WithProgress(StatusBar, [&] { return Shared.OpenExperiment(path); });
-    if (const QString refusal = RefusalOf(result, path); !refusal.isEmpty())
+    QString why;
+    const OpenResult result = WithProgress(StatusBar, [&] { return Shared.OpenExperiment(path, &why); });
+    if (const QString refusal = RefusalOf(result, path, why); !refusal.isEmpty())
         Notify(refusal, kOpenCaption);
     return result == OpenResult::Opened;
 }
@@ -84,8 +85,10 @@ bool ExperimentCommands::OnSaveExperiment() {
         path = ChooseExperimentFile(DialogParent, "请选择实验结果保存路径", path, QFileDialog::AcceptSave);
     if (path.isEmpty())
         return true;
-    const bool saved = WithProgress(StatusBar, [&] { return Shared.SaveExperiment(path); });
+    QString why;
+    const bool saved = WithProgress(StatusBar, [&] { return Shared.SaveExperiment(path, &why); });
     if (!saved)
-        Notify("实验未能保存,请检查磁盘空间和保存位置后重新保存", kSaveCaption);
+        Notify("实验未能保存,请检查磁盘空间和保存位置后重新保存" + (why.isEmpty() ? QString() : "。" + why),
+               kSaveCaption);
     return saved;
 }

@@ -188,13 +188,17 @@ void CMainFrame::EnablePages() {
 }
 
 void CMainFrame::OnNewExperiment() {
-    const NewResult result = Shared.NewExperiment();
+    QString refusal;
+    const NewResult result = Shared.NewExperiment(&refusal);
     if (result == NewResult::Failed)
         return;
     EnablePages();
     if (result == NewResult::StartedWithoutMarker)
-        Notify("无法写入临时文件temp.ravenfold,程序意外退出后将无法再打开本实验,请检查磁盘空间并尽早保存实验",
-               "新建实验");
+        Notify(
+            QString("无法写入临时文件temp.ravenfold:%1。程序意外退出后将无法再打开本实验,请检查该路径和磁盘空间并尽早"
+                    "保存实验")
+                .arg(refusal),
+            "新建实验");
 }
 
 void CMainFrame::OnOpenExperiment() {

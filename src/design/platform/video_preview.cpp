@@ -57,7 +57,8 @@ bool VideoPreview::OpenVideoFileSource(const QString& path) {
     // Beside the present source, which stops only once this one is known to play.
     auto reader = std::make_unique<CTembrol>(path);
     if (!reader->StratCapture()) {
-        Notify("打开视频失败", "打开视频");
+        const QString& refusal = reader->GetRefusal();
+        Notify("打开视频失败" + (refusal.isEmpty() ? QString() : ":" + refusal), "打开视频");
         return false;
     }
     if (!CheckSize({reader->GetVideoWidth(), reader->GetVideoHeight()}))

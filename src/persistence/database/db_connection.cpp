@@ -8,6 +8,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include "base/notice.h"
+#include "base/own_files.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ QString CDbConnection::KeepCopyOfDamage(const char* query, int key, QByteArrayVi
     // A name that is taken is never overwritten.
     for (int number = 1; number < 10 && DamageCopy.isEmpty(); ++number) {
         const QString copy = stem + (number > 1 ? '-' + QString::number(number) : QString()) + '.' + file.suffix();
-        if (!QFileInfo::exists(copy) && QFile::copy(Path, copy))
+        if (KindAt(copy) == PathKind::Nothing && QFile::copy(Path, copy))
             DamageCopy = copy;
     }
     return DamageCopy;

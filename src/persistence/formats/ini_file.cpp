@@ -4,9 +4,10 @@
 #include <charconv>
 #include <cmath>
 
-#include <QFile>
+#include <QDir>
 #include <QSaveFile>
 
+#include "base/own_files.h"
 #include "base/text.h"
 
 // The text is taken apart byte by byte. That is safe in code page 936: no blank, quote, line end, '=' or ';' is ever
@@ -77,22 +78,28 @@ CIniFile::CIniFile(QByteArrayView text) {
     }
 }
 
-bool CIniFile::SetFile(const QString& path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+bool CIniFile::SetFile(const QString& path, qint64 maxBytes, QString* refusal) {
+    const std::optional<QByteArray> text = ReadOwnFile(path, maxBytes, refusal);
+    if (!text)
         return false;
-    const QByteArray text = file.readAll();
-    if (file.error() != QFile::NoError)
-        return false;
-    *this = CIniFile(text);
+    *this = CIniFile(*text);
     return true;
 }
 
-bool CIniFile::Save(const QString& path) const {
+bool CIniFile::Save(const QString& path, QString* refusal) const {
+    if (QString why = OwnFileRefusal(path); !why.isEmpty()) {
+        if (refusal)
+            *refusal = std::move(why);
+        return false;
+    }
     const QByteArray text = ToText();
     QSaveFile file(path);
     // Flushed first, because commit() overlooks a failure of its own last write.
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush() && file.commit();
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush() && file.commit())
+        return true;
+    if (refusal)
+        *refusal = QStringLiteral("无法写入文件%1").arg(QDir::toNativeSeparators(path));
+    return false;
 }
 
 QByteArray CIniFile::ToText() const {

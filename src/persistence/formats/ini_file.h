@@ -18,10 +18,12 @@ public:
     CIniFile() = default;
     explicit CIniFile(QByteArrayView text);
 
-    /// Takes the file's content in place of its own. False, with nothing changed, when it cannot be read.
-    bool SetFile(const QString& path);
-    /// Replaces the file only with a complete one.
-    bool Save(const QString& path) const;
+    /// Takes the file's content in place of its own. False, with nothing changed, when it cannot be read or is not a
+    /// regular file of at most maxBytes reached by its own name; then *refusal (when given) says why, naming the path.
+    bool SetFile(const QString& path, qint64 maxBytes, QString* refusal = nullptr);
+    /// Replaces the file only with a complete one, and only a regular file or nothing: a write through a link would
+    /// replace the file that it points to. False otherwise, with *refusal (when given) naming the path.
+    bool Save(const QString& path, QString* refusal = nullptr) const;
     /// With CRLF line ends, in the order of writing.
     QByteArray ToText() const;
 

@@ -7,6 +7,7 @@
 #include <sodium.h>
 
 #include "base/notice.h"
+#include "base/own_files.h"
 #include "persistence/database/db_connection.h"
 #include "persistence/formats/ini_file.h"
 
@@ -19,6 +20,8 @@ constexpr const char* kSchema =
 constexpr std::string_view kSection = "Database";
 constexpr std::string_view kPasswordKey = "Password";
 constexpr int kPasswordLetters = 12;
+/// The settings hold one short line; anything much larger is not the file that this program wrote.
+constexpr qint64 kMaxSettingsBytes = 4096;
 
 QString SettingsPath(const QString& programFolder) {
     return programFolder + "/Ravenfold.ini";
@@ -44,21 +47,31 @@ bool WriteNewSettings(const QString& path) {
            file.write(settings.ToText()) > 0 && file.flush() && file.commit();
 }
 
-/// Built beside its place and renamed, so that an interrupted run leaves no database without tables.
-bool CreateDatabase(const QString& path, const QString& password) {
+/// Built beside its place and renamed, so that an interrupted run leaves no database without tables. Only a draft left
+/// by such a run is replaced; anything else at the draft's name (a link, a FIFO, a folder) is refused, and so is
+/// anything at the database's name, which the rename would replace. Returns what went wrong, if anything.
+std::optional<QString> CreateDatabase(const QString& path, const QString& password) {
     const QString draftPath = path + ".new";
+    if (QString refusal = OwnFileRefusal(path); !refusal.isEmpty())
+        return refusal;
+    for (const QString& left : {draftPath, draftPath + "-journal"})
+        if (QString refusal = OwnFileRefusal(left); !refusal.isEmpty())
+            return refusal;
     QFile::remove(draftPath + "-journal");
-    if (QFile draft(draftPath); !draft.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+    QFile::remove(draftPath);
+    // Made new, so that nothing that appeared at the name meanwhile is written through.
+    if (QFile draft(draftPath); !draft.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return "cannot create " + draftPath;
 
     const auto fill = [&] {
         CDbConnection draft(draftPath, password);
         return draft.IsOpen() && draft.Atomically(kProviderText, [&] { draft.Execute(kSchema); });
     };
-    if (fill() && QFile::rename(draftPath, path))
-        return true;
+    if (fill() && KindAt(draftPath) == PathKind::File && KindAt(path) == PathKind::Nothing &&
+        QFile::rename(draftPath, path))
+        return std::nullopt;
     QFile::remove(draftPath);
-    return false;
+    return "cannot create " + path;
 }
 
 /// Deletes the accounts of a copy of the shared database, overwriting what they were.
@@ -82,9 +95,15 @@ QString GetSharedDatabasePath(const QString& programFolder) {
     return programFolder + "/Ravenfold.mdb";
 }
 
-QString ReadDatabasePassword(const QString& programFolder) {
+QString ReadDatabasePassword(const QString& programFolder, QString* refusal) {
+    const QString path = SettingsPath(programFolder);
     CIniFile settings;
-    return settings.SetFile(SettingsPath(programFolder)) ? settings.GetString(kSection, kPasswordKey) : QString();
+    QString why;
+    if (settings.SetFile(path, kMaxSettingsBytes, &why))
+        return settings.GetString(kSection, kPasswordKey);
+    if (refusal && KindAt(path) != PathKind::Nothing)
+        *refusal = why;
+    return {};
 }
 
 bool CreateUserDatabase(const QString& programFolder, const QString& path, const QString& password) {
@@ -102,7 +121,10 @@ std::optional<QString> InitProgramFolder(const QString& programFolder) {
         return "cannot create the folder " + programFolder;
 
     const QString settings = SettingsPath(programFolder);
-    if (!QFile::exists(settings)) {
+    if (const QString refusal = OwnFileRefusal(settings, kMaxSettingsBytes); !refusal.isEmpty())
+        return refusal;
+    // Only where nothing is: through a link, the password would land at whatever the link points to.
+    if (KindAt(settings) == PathKind::Nothing) {
         if (HoldsDatabase(programFolder))
             return settings + " is missing, and a new password would not open the existing data; restore the file";
         if (!WriteNewSettings(settings))
@@ -113,7 +135,7 @@ std::optional<QString> InitProgramFolder(const QString& programFolder) {
         return "cannot read a database password from " + settings;
 
     const QString database = GetSharedDatabasePath(programFolder);
-    if (!QFile::exists(database) && !CreateDatabase(database, password))
-        return "cannot create " + database;
-    return std::nullopt;
+    if (KindAt(database) == PathKind::File)
+        return std::nullopt;
+    return CreateDatabase(database, password);
 }

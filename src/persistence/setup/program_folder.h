@@ -9,8 +9,9 @@
 
 QString GetSharedDatabasePath(const QString& programFolder);
 
-/// Empty when the settings are missing or hold none; no database opens with that.
-QString ReadDatabasePassword(const QString& programFolder);
+/// Empty when the settings are missing or hold none; no database opens with that. When the settings are there but are
+/// not a small regular file reached by their own name, *refusal (when given) says so, naming the path.
+QString ReadDatabasePassword(const QString& programFolder, QString* refusal = nullptr);
 
 /// Makes a user's database at the path, which must be free: a copy of the shared database without its accounts, whose
 /// password hashes are none of the user's business. False when it could not be made; then nothing of it is left.

@@ -89,6 +89,16 @@ void CTrackRecordTable::DeleteChannelTracks(int channelId) {
     ChangeRows(kDeleteFailure, "DELETE FROM TrackRecord WHERE ChannelID = ?", channelId);
 }
 
+std::vector<std::pair<int, QString>> CTrackRecordTable::LoadVideoFileNames() const {
+    DbStatement row = Select(kProviderText,
+                             "SELECT TrackRecordID, VideoRecordFileName FROM TrackRecord "
+                             "WHERE VideoRecord = 1 AND VideoRecordFileName IS NOT NULL");
+    std::vector<std::pair<int, QString>> names;
+    while (row.Next())
+        names.emplace_back(row.GetInt(0), row.GetText(1));
+    return names;
+}
+
 std::optional<CTrackRecord> CTrackRecordTable::Load(int id, const CPlatform& platform) const {
     // length() takes a blob's size from the row's header, without reading the blob.
     DbStatement row = Select(kProviderText,

@@ -1,6 +1,7 @@
 #include "results/table/xls_export.h"
 
 #include "base/notice.h"
+#include "base/own_files.h"
 #include "results/xls/workbook.h"
 
 namespace {
@@ -33,6 +34,9 @@ void ExportGridToXls(std::span<const QStringList> rows, const QString& path) {
         Notify(QString("当前表格有%1列,而EXCEL最多只支持255列,请适当筛选备选指标项!").arg(columns), "导出EXCEL表");
     else if (std::ssize(rows) > XlsSheetTable::kMaxRows)
         Notify(QString("当前表格有%1行,而EXCEL最多只支持65536行,请适当减少时间分段!").arg(rows.size()), "导出EXCEL表");
+    // A write through a link would replace the file that it points to; a FIFO or a folder cannot take a workbook.
+    else if (const QString refusal = OwnFileRefusal(path); !refusal.isEmpty())
+        Notify("表格导出失败:" + refusal, "导出指标");
     else if (WriteWorkbook(rows, path))
         Notify("表格导出成功", "导出指标", NoticeIcon::Information);
     else

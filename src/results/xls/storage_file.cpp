@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include "base/own_files.h"
 #include "results/xls/sector_layout.h"
 
 namespace {
@@ -63,6 +64,9 @@ CStorageFile::CStorageFile() {
 
 bool CStorageFile::Create(const QString& path) {
     Clear();
+    // QSaveFile would replace the file that a link points to, and wait on a FIFO.
+    if (!OwnFileRefusal(path).isEmpty())
+        return false;
     // Unbuffered, because QSaveFile::commit overlooks a write that fails only when it empties the buffer.
     return File.emplace(path).open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
