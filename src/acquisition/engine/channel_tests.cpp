@@ -59,7 +59,7 @@ void ChannelTests::EndChannelTest(int channel) {
 
     const bool tested = Running.StopChannelTest(channel);
     Work.AnalysisRunning = !Running.IsEmpty();
-    StoreVideoFileNames(Recorder.StopTrackRecording(*trial));
+    Recorder.StopTrackRecording(*trial);
     if (tested)
         StoreTestedTrial(Work, *trial);
     emit TestEnded(channel, *trial);
@@ -68,12 +68,13 @@ void ChannelTests::EndChannelTest(int channel) {
 void ChannelTests::EndAll() {
     for (const int channel : Running.ListChannels())
         EndChannelTest(channel);
+    Recorder.Flush();
 }
 
 std::vector<Sighting> ChannelTests::ProcessFrame(cv::Mat& frame) {
     const CPlatform& platform = *Work.CurrentPlatform;
     // First, while the frame has no marks.
-    StoreVideoFileNames(Recorder.WriteRecordedFrame(frame, Source.GetElapsed()));
+    Recorder.WriteRecordedFrame(frame, Source.GetElapsed());
     FrameOutcome outcome = Pipeline.ProcessFrame(*Work.AnimalDetector, platform, frame, Source.GetElapsed());
 
     for (const Sighting& sighting : outcome.Sightings)
@@ -84,9 +85,11 @@ std::vector<Sighting> ChannelTests::ProcessFrame(cv::Mat& frame) {
     return std::move(outcome.Sightings);
 }
 
-void ChannelTests::StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed) {
+bool ChannelTests::StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed) {
+    bool stored = true;
     for (CTrackRecord* trial : renamed)
-        Work.TrackStore.RenameVideoFile(*trial, trial->VideoRecordFileName);
+        stored = Work.TrackStore.RenameVideoFile(*trial, trial->VideoRecordFileName) && stored;
+    return stored;
 }
 
 int ChannelTests::FindKeyChannel(char key) const {

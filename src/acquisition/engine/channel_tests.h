@@ -22,6 +22,7 @@ public:
     void StartChannelTest(CTrackRecord& trial, int channel, StartMode mode, bool record);
     /// Ends the channel's test, if it runs one, and stores the trial when it has points.
     void EndChannelTest(int channel);
+    /// Ends every test, then waits until the recording is whole under its final name.
     void EndAll();
 
     /// Records the source's present frame, runs it through the pipeline, and ends the tests that are due.
@@ -48,13 +49,13 @@ private:
     bool MayStart(const CTrackRecord& trial, int channel) const;
     /// The running channel that enables the key, or −1.
     int FindKeyChannel(char key) const;
-    /// Of trials whose recording got its final name.
-    void StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed);
+    /// Of trials whose recording got its final name. False when any could not be stored.
+    bool StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed);
 
     Workspace& Work;
     const Playback& Source;
     CTestRunMap Running;
     FramePipeline Pipeline{Running, FramePipeline::Kind::Live};
-    CVideoRecorder Recorder;
+    CVideoRecorder Recorder{FreeSpaceOf, [this](const auto& renamed) { return StoreVideoFileNames(renamed); }};
     CKeyPressList Keys;
 };
