@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "support/grown_experiment.h"
 #include "support/test_workspace.h"
 #include "workspace/recordings.h"
 
@@ -17,12 +18,7 @@ CTrackRecord& AddTrialWithEvents(TestWorkspace& space, int animal, const std::ve
 /// An experiment on nine cells and two interest zones, with that many stored trials of a minute each.
 void FillExperiment(TestWorkspace& space, int trials) {
     AddNineCellArena(space.StartExperiment(trials + 1), kChannel);
-    const std::vector<TrackPoint> points = RoamingTrack(1500, 25);
-    space->StorePlatform();
-    space->DbConnection.Atomically(kProviderText, [&] {
-        for (int animal = 1; animal <= trials; ++animal)
-            space->StoreTrial(AddTrialWithEvents(space, animal, points, 50));
-    });
+    StoreGrownTrials(space, kChannel, trials, RoamingTrack(1500, 25));
 }
 
 /// Until a new trial of 15,000 points and 500 events is on the disk, by the number of trials stored before.

@@ -1,33 +1,30 @@
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
+#include "acquisition/engine/channel_tests.h"
+#include "acquisition/engine/trials.h"
+#include "acquisition/track_analyze_form.h"
 #include "controls/views/grid_ctrl.h"
 #include "results/data_management.h"
-#include "support/test_workspace.h"
+#include "support/grown_experiment.h"
+#include "support/scene.h"
+#include "support/scripted_camera.h"
+#include "video/detector_setup.h"
 
 namespace {
 
-constexpr int kEventsPerTrial = 50;
 constexpr int kPointsPerTrial = 1500;
 
 /// From the message that a trial has finished to the painted grid, in an experiment that was opened from its file.
 void ResultsRebuild(benchmark::State& state) {
     const int trials = static_cast<int>(state.range(0));
     TestWorkspace workspace;
-    CPlatformChannel& channel = AddNineCellArena(workspace.StartExperiment(trials), "A");
-    channel.EventKeys.Set(true, 'G', "理毛", "");
-    channel.EventKeys.Set(true, 'R', "站立", "");
-    const std::vector<TrackPoint> points = RoamingTrack(kPointsPerTrial, 25);
-    workspace->DbConnection.Atomically(u"", [&] {
-        for (int animal = 1; animal <= trials; ++animal) {
-            CTrackRecord& record = workspace.AddTestedTrial(MakeAnimalName("对照组", animal), 1, "A", points);
-            for (int event = 1; event <= kEventsPerTrial; ++event)
-                record.EventLog.Add(EventKind::ManualKey, event % 2 ? "理毛" : "站立", static_cast<float>(event), 0.5f);
-            workspace->StoreTrial(record);
-        }
-    });
+    AddNineCellArena(workspace.StartExperiment(trials), "A");
+    StoreGrownTrials(workspace, "A", trials, RoamingTrack(kPointsPerTrial, 25));
 
     const QTreeWidget trialTree;
     CDataManagement page(workspace.ReopenExperiment(), trialTree);
@@ -40,9 +37,66 @@ void ResultsRebuild(benchmark::State& state) {
 
     const CGridCtrl& grid = *page.findChild<CGridCtrl*>();
     constexpr int kFirstKeyColumn = 10;
-    if (grid.GetCellText(trials + 1, kFirstKeyColumn) != QString::number(kEventsPerTrial / 2))
+    if (grid.GetCellText(trials + 1, kFirstKeyColumn) != QString::number(kGrownEvents / 2))
         state.SkipWithError("the last row lacks its events");
 }
 BENCHMARK(ResultsRebuild)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+/// From the end of one of two recorded camera tests to the return to the frames of the other, with that many stored
+/// trials and the results page connected as the main window connects it.
+void TestEnd(benchmark::State& state) {
+    const int trials = static_cast<int>(state.range(0));
+    TestWorkspace workspace;
+    CPlatform& platform = workspace.StartExperiment(trials + 1);
+    for (const int left : {0, 320}) {
+        CPlatformChannel& channel = AddArena(platform, left ? "B" : "A", left + 10, 10, left + 310, 470);
+        channel.LowThreshold = 0;
+        channel.HighThreshold = 90;
+    }
+    StoreGrownTrials(workspace, "A", trials, RoamingTrack(kPointsPerTrial, 25));
+
+    auto camera = std::make_unique<ScriptedCamera>();
+    camera->Frame = Scene{.Animals = {{RestingAt({160, 240}), 60}, {RestingAt({480, 240}), 60}}}.Render(0);
+    Workspace& work = workspace.ReopenExperiment(std::move(camera));
+    work.AnimalDetector = std::make_unique<CBrenquist>();
+    ApplyPlatformSettings(*work.AnimalDetector, *work.CurrentPlatform);
+    CTrackAnalyzeForm acquisition(work);
+    CDataManagement results(work, acquisition.GetTrialTree());
+    QObject::connect(&acquisition, &CTrackAnalyzeForm::WM_TRACK_RESULTS_CHANGED, &results,
+                     &CDataManagement::OnTrialsChanged);
+    QObject::connect(&acquisition, &CTrackAnalyzeForm::WM_ANALYSIS_STOPPED, &results, &CDataManagement::OnTestsEnded);
+    acquisition.OnExperimentLoaded();
+    results.OnRebuild();
+    if (!work.CameraManager.Open(0))
+        return state.SkipWithError("the camera did not open");
+    acquisition.findChild<QToolButton*>("playButton")->click();
+    ChannelTests& tests = *acquisition.findChild<ChannelTests*>();
+
+    int added = 0;
+    const auto startTest = [&](int channel) {
+        CTrackRecord& trial = *work.TrackStore.FindRecord(
+            RegisterTrial(work, MakeAnimalName("对照组", 1), QString("新-%1").arg(++added)).TrackName);
+        tests.StartChannelTest(trial, channel, StartMode::Manual, true);
+        QElapsedTimer waited;
+        waited.start();
+        while (trial.Points.GetCount() < 3 && waited.elapsed() < 10'000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return trial.Points.GetCount() >= 3;
+    };
+    if (!startTest(1))
+        return state.SkipWithError("the other test found no animal");
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!startTest(0))
+            return state.SkipWithError("the test found no animal");
+        state.ResumeTiming();
+        tests.EndChannelTest(0);
+    }
+    std::vector<EndedTest> ended;
+    tests.EndAll(ended, Recount::Live);
+    if (work.TrackStore.GetTrackCount() != trials + added)
+        state.SkipWithError("a trial is missing");
+}
+BENCHMARK(TestEnd)->Arg(0)->Arg(1000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -225,10 +225,13 @@ void CTrackAnalyzeForm::AskToStopTest(int channel) {
 
 void CTrackAnalyzeForm::OnTestEnded(int channel, const CTrackRecord& trial) {
     Menus->SetRunning(channel, false);
-    if (Tests->GetRunning().IsEmpty())
+    const bool last = Tests->GetRunning().IsEmpty();
+    if (last)
         Behaviours->Clear();
     if (trial.Tested)
         emit WM_TRACK_RESULTS_CHANGED();
+    if (last)
+        emit WM_ANALYSIS_STOPPED();
 }
 
 // The trials

@@ -45,6 +45,8 @@ signals:
     /// without it for every trial that is added.
     void WM_TRACK_EVENT_ADDED(bool firstTrial);
     void WM_TRACK_RESULTS_CHANGED();
+    /// The last running test has ended.
+    void WM_ANALYSIS_STOPPED();
 
 private:
     void LayoutControls();

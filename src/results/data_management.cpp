@@ -23,6 +23,7 @@ constexpr int kCommandsShare = 23;
 constexpr int kGap = 3;
 
 constexpr auto kRefreshCaption = "刷新指标";
+constexpr QColor kNoticeColor(200, 0, 0);
 
 /// A framed column under a large title.
 CColorGroupBox* MakeSection(const QString& title, const QString& name) {
@@ -50,7 +51,12 @@ QWidget* MakeCommand(Picture picture, const QString& text, const QString& name, 
 }  // namespace
 
 CDataManagement::CDataManagement(Workspace& workspace, const QTreeWidget& trialTree, QWidget* parent)
-    : QWidget(parent), Work(workspace), TrialTree(trialTree), IndexTree(new IndexChoiceTree), Grid(new ResultsGrid) {
+    : QWidget(parent),
+      Work(workspace),
+      TrialTree(trialTree),
+      IndexTree(new IndexChoiceTree),
+      Grid(new ResultsGrid),
+      BehindNotice(MakeLabel("测试进行中:已结束的测试尚未列入表格,全部测试结束后表格自动更新", "behindNotice")) {
     setObjectName("resultsPage");
     FillBackground(this, kPageColor);
     LayoutControls();
@@ -77,7 +83,15 @@ void CDataManagement::LayoutControls() {
     body->setSpacing(kGap);
     body->addLayout(sections, kCommandsShare);
     body->addWidget(MakeSeparator(Qt::Vertical, "separator"));
-    body->addWidget(Grid, 100 - kCommandsShare);
+    auto* results = new QVBoxLayout;
+    results->setSpacing(kGap);
+    QPalette warning = BehindNotice->palette();
+    warning.setColor(QPalette::WindowText, kNoticeColor);
+    BehindNotice->setPalette(warning);
+    BehindNotice->hide();
+    results->addWidget(BehindNotice);
+    results->addWidget(Grid, 1);
+    body->addLayout(results, 100 - kCommandsShare);
 
     auto* content = new QVBoxLayout;
     content->addWidget(MakeTitleBar("实验数据", "titleBar"));
@@ -98,6 +112,19 @@ void CDataManagement::showEvent(QShowEvent* event) {
 
 void CDataManagement::OnRebuild() {
     ShowTrials(ReadWholeTrials(Work), RowKind::WholeTrial);
+}
+
+void CDataManagement::OnTrialsChanged() {
+    // A test's end must not hold up the frames of those that still run, and several arenas can end in one frame.
+    if (!Work.AnalysisRunning)
+        return OnRebuild();
+    Behind = true;
+    BehindNotice->show();
+}
+
+void CDataManagement::OnTestsEnded() {
+    if (Behind)
+        OnRebuild();
 }
 
 void CDataManagement::OnSegmentsChanged() {
@@ -156,6 +183,8 @@ Progress CDataManagement::ShowProgress() {
 }
 
 void CDataManagement::ShowTrials(std::vector<TrialResult> trials, RowKind kind) {
+    Behind = false;
+    BehindNotice->hide();
     ShownTrials = std::move(trials);
     ShownKind = kind;
     UpdateGrid();

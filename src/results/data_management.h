@@ -7,6 +7,7 @@
 #include "workspace/messages.h"
 
 class IndexChoiceTree;
+class QLabel;
 class QTreeWidget;
 class ResultsGrid;
 class Workspace;
@@ -26,6 +27,11 @@ public:
     void OnSegmentsChanged();
     /// Shows a row for each tested trial. Trials that are running are left alone.
     void OnRebuild();
+    /// A trial was tested, tested again or deleted. Reading the stored trials takes long in a grown experiment, so
+    /// while tests run the grid stays as it is, marked as behind, until the last test has ended.
+    void OnTrialsChanged();
+    /// No test runs any more.
+    void OnTestsEnded();
 
 signals:
     /// Percent done; 0 when the work is over. The receiver must not run an event loop.
@@ -56,4 +62,7 @@ private:
     IndexChoice AppliedChoice;
     std::vector<TrialResult> ShownTrials;
     RowKind ShownKind = RowKind::WholeTrial;
+    /// The grid lacks changes to the trials, which the notice says.
+    bool Behind = false;
+    QLabel* BehindNotice;
 };

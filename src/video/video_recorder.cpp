@@ -43,12 +43,34 @@ QString PrepareFreePath(const QString& userFolder, const QString& basePath, QStr
     return path;
 }
 
+std::filesystem::path FileSystemPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
 }  // namespace
 
 qint64 FreeSpaceOf(const QString& folder) {
     std::error_code error;
-    const std::filesystem::space_info space = std::filesystem::space(QFile::encodeName(folder).toStdString(), error);
+    const std::filesystem::space_info space = std::filesystem::space(FileSystemPath(folder), error);
     return error ? -1 : static_cast<qint64>(space.available);
+}
+
+void EncodeFrame(CAviWriter& file, const cv::Mat& frame) {
+    file.WriteFrame(frame);
+}
+
+CVideoRecorder::CVideoRecorder(FreeSpaceProbe freeSpace, VideoNameStore storeNames, FrameEncoder encode)
+    : FreeSpace(std::move(freeSpace)), StoreNames(std::move(storeNames)), Encode(std::move(encode)) {
+    Writer = std::thread([this] { RunWriter(); });
+}
+
+CVideoRecorder::~CVideoRecorder() {
+    {
+        const std::lock_guard lock(QueueLock);
+        Stopping = true;
+    }
+    QueueChanged.notify_all();
+    Writer.join();
 }
 
 void CVideoRecorder::StartTrackRecording(CTrackRecord& trial, const RecordingSetup& setup, QDate today) {
@@ -60,7 +82,7 @@ void CVideoRecorder::StartTrackRecording(CTrackRecord& trial, const RecordingSet
     else
         Members.push_back({&trial});
 
-    if (!Writer) {
+    if (!Current) {
         Setup = setup;
         Fps = trial.FrameRate;
         if (!OpenFile(today)) {
@@ -69,29 +91,36 @@ void CVideoRecorder::StartTrackRecording(CTrackRecord& trial, const RecordingSet
             return;
         }
     }
-    trial.VideoRecordFileName = FilePath;
+    trial.VideoRecordFileName = Current->Path;
 }
 
 bool CVideoRecorder::OpenFile(QDate today) {
     const QString& trialName = Members.front().Trial->TrackName;
     OpenedBasePath = BasePath(today);
-    QString refusal;
-    FilePath = PrepareFreePath(Setup.UserDataFolder, OpenedBasePath, &refusal);
-    if (FilePath.isEmpty()) {
-        Notify(QString("无法创建录像文件,轨迹事件:%1 将不录像。%2").arg(trialName, refusal), "录像");
-        return false;
+    QString failure, detail;
+    {
+        // The writer thread may be giving the last file its final name meanwhile.
+        const std::lock_guard names(NamesLock);
+        const QString path = PrepareFreePath(Setup.UserDataFolder, OpenedBasePath, &detail);
+        if (path.isEmpty()) {
+            failure = "无法创建录像文件,轨迹事件:%1 将不录像。%2";
+        } else if (IsSpaceLow(path)) {
+            failure = "磁盘剩余空间不足,轨迹事件:%1 将不录像";
+        } else {
+            auto file = std::make_shared<Recording>(path, Setup.FrameSize, Fps);
+            if (file->Writer.Open())
+                Current = std::move(file);
+            else
+                failure = "无法创建录像文件,轨迹事件:%1 将不录像";
+        }
     }
-    if (IsSpaceLow(FilePath)) {
-        Notify(QString("磁盘剩余空间不足,轨迹事件:%1 将不录像").arg(trialName), "录像");
+    if (!Current) {
+        Notify(detail.isEmpty() ? failure.arg(trialName) : failure.arg(trialName, detail), "录像");
         return false;
     }
     CurrentSecond.reset();
-    Writer.emplace(FilePath, Setup.FrameSize.width, Setup.FrameSize.height, Fps);
-    if (Writer->Open())
-        return true;
-    Writer.reset();
-    Notify(QString("无法创建录像文件,轨迹事件:%1 将不录像").arg(trialName), "录像");
-    return false;
+    FramesInSecond = 0;
+    return true;
 }
 
 bool CVideoRecorder::IsSpaceLow(const QString& path) const {
@@ -100,65 +129,60 @@ bool CVideoRecorder::IsSpaceLow(const QString& path) const {
     return free >= 0 && free < kSafeMargin;
 }
 
-std::vector<CTrackRecord*> CVideoRecorder::WriteRecordedFrame(const cv::Mat& frame, float elapsed, QDate today) {
-    if (!Writer)
-        return {};
+void CVideoRecorder::WriteRecordedFrame(const cv::Mat& frame, float elapsed, QDate today) {
+    if (!Current)
+        return;
+    int copies = 1;
     if (const int second = static_cast<int>(std::floor(elapsed)); second != CurrentSecond) {
-        if (IsSpaceLow(FilePath)) {
-            std::vector<CTrackRecord*> renamed = Finish(today);
-            // By its name: it stays in the day's video folder, where the replay finds it.
-            Notify(QString("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:%1").arg(QFileInfo(FilePath).fileName()),
-                   "录像");
-            return renamed;
-        }
-        for (; CurrentSecond && FramesInSecond < Fps; ++FramesInSecond)
-            Writer->WriteFrame(frame);
+        if (IsSpaceLow(Current->Path))
+            return Finish(today, true);
+        if (CurrentSecond)
+            copies += std::max(0, Fps - FramesInSecond);
         CurrentSecond = second;
         FramesInSecond = 0;
     }
-    Writer->WriteFrame(frame);
+    // A copy: the caller draws on the frame next.
+    HandOver(frame.clone(), copies);
     ++FramesInSecond;
-    return {};
 }
 
-std::vector<CTrackRecord*> CVideoRecorder::StopTrackRecording(const CTrackRecord& trial, QDate today) {
-    const auto member = std::ranges::find(Members, &trial, &Member::Trial);
-    if (member == Members.end())
-        return {};
-    member->Finished = true;
-    if (!std::ranges::all_of(Members, &Member::Finished))
-        return {};
-    return Finish(today);
-}
-
-std::vector<CTrackRecord*> CVideoRecorder::Finish(QDate today) {
-    Writer->Close();
-    Writer.reset();
-    std::vector<CTrackRecord*> renamed = MoveToFinalName(today);
-    Members.clear();
-    return renamed;
-}
-
-std::vector<CTrackRecord*> CVideoRecorder::MoveToFinalName(QDate today) {
-    const QString basePath = BasePath(today);
-    if (basePath == OpenedBasePath)
-        return {};
-    // A file that cannot be moved keeps the name that its trials already have.
-    QString refusal;
-    const QString finalPath = PrepareFreePath(Setup.UserDataFolder, basePath, &refusal);
-    if (finalPath.isEmpty() || !QFile::rename(FilePath, finalPath))
-        return {};
-
-    std::vector<CTrackRecord*> renamed;
-    for (const Member& member : Members) {
-        // One that has run again since, unrecorded, no longer belongs to this file.
-        if (member.Trial->VideoRecordFileName == FilePath) {
-            member.Trial->VideoRecordFileName = finalPath;
-            renamed.push_back(member.Trial);
+void CVideoRecorder::HandOver(cv::Mat frame, int copies) {
+    {
+        const std::lock_guard lock(QueueLock);
+        const std::size_t bound = static_cast<std::size_t>(kQueuedSeconds) * std::max(Fps, 1);
+        if (Queue.size() >= bound && Queue.back().File == Current && Queue.back().Copies > 0) {
+            Queue.back().Copies += copies;
+            ++Current->Replaced;
+        } else {
+            Queue.push_back({Current, std::move(frame), copies});
         }
     }
-    FilePath = finalPath;
-    return renamed;
+    QueueChanged.notify_all();
+}
+
+void CVideoRecorder::StopTrackRecording(const CTrackRecord& trial, QDate today) {
+    const auto member = std::ranges::find(Members, &trial, &Member::Trial);
+    if (member == Members.end())
+        return;
+    member->Finished = true;
+    if (std::ranges::all_of(Members, &Member::Finished))
+        Finish(today, false);
+}
+
+void CVideoRecorder::Finish(QDate today, bool spaceLow) {
+    Recording& file = *Current;
+    for (const Member& member : Members)
+        file.Trials.push_back(member.Trial);
+    if (const QString basePath = BasePath(today); basePath != OpenedBasePath)
+        file.FinalBase = basePath;
+    file.UserFolder = Setup.UserDataFolder;
+    file.SpaceLow = spaceLow;
+    {
+        const std::lock_guard lock(QueueLock);
+        Queue.push_back({std::move(Current), {}, 0});
+    }
+    QueueChanged.notify_all();
+    Members.clear();
 }
 
 QString CVideoRecorder::BasePath(QDate day) const {
@@ -166,4 +190,91 @@ QString CVideoRecorder::BasePath(QDate day) const {
     for (const Member& member : Members)
         name += '_' + member.Trial->TrackName;
     return Setup.UserDataFolder + "/Video/" + day.toString("yyyy/MM/dd") + '/' + SafeFileName(name);
+}
+
+void CVideoRecorder::RunWriter() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(QueueLock);
+            QueueChanged.wait(lock, [this] { return Stopping || !Queue.empty(); });
+            if (Queue.empty())
+                return;
+            job = std::move(Queue.front());
+            Queue.pop_front();
+            WriterBusy = true;
+        }
+        for (int copy = 0; copy < job.Copies; ++copy)
+            Encode(job.File->Writer, job.Frame);
+        const bool whole = job.Copies == 0;
+        if (whole)
+            FinishFile(*job.File);
+        {
+            const std::lock_guard lock(QueueLock);
+            WriterBusy = false;
+            if (whole)
+                Whole.push_back(std::move(job.File));
+        }
+        QueueChanged.notify_all();
+        if (whole)
+            QMetaObject::invokeMethod(
+                &Receiver, [this] { StoreFinalNames(); }, Qt::QueuedConnection);
+    }
+}
+
+void CVideoRecorder::FinishFile(Recording& file) {
+    file.Writer.Close();
+    if (file.FinalBase.isEmpty())
+        return;
+    // A second name for the same file, which never replaces one that is there. Where that cannot be made the file
+    // keeps the name that its trials already have.
+    const std::lock_guard names(NamesLock);
+    QString refusal;
+    const QString finalPath = PrepareFreePath(file.UserFolder, file.FinalBase, &refusal);
+    if (finalPath.isEmpty())
+        return;
+    std::error_code error;
+    std::filesystem::create_hard_link(FileSystemPath(file.Path), FileSystemPath(finalPath), error);
+    if (!error)
+        file.FinalPath = finalPath;
+}
+
+void CVideoRecorder::Flush() {
+    {
+        std::unique_lock lock(QueueLock);
+        QueueChanged.wait(lock, [this] { return Queue.empty() && !WriterBusy; });
+    }
+    StoreFinalNames();
+}
+
+void CVideoRecorder::StoreFinalNames() {
+    std::vector<std::shared_ptr<Recording>> whole;
+    {
+        const std::lock_guard lock(QueueLock);
+        whole.swap(Whole);
+    }
+    for (const std::shared_ptr<Recording>& file : whole) {
+        if (!file->FinalPath.isEmpty()) {
+            std::vector<CTrackRecord*> renamed;
+            for (CTrackRecord* trial : file->Trials) {
+                // One that has run again since, unrecorded, no longer belongs to this file.
+                if (trial->VideoRecordFileName == file->Path) {
+                    trial->VideoRecordFileName = file->FinalPath;
+                    renamed.push_back(trial);
+                }
+            }
+            // A row that could not take the final name still names the first.
+            if (!StoreNames || StoreNames(renamed))
+                QFile::remove(file->Path);
+        }
+        // By its name: it stays in the day's video folder, where the replay finds it.
+        const QString name = QFileInfo(file->FinalPath.isEmpty() ? file->Path : file->FinalPath).fileName();
+        if (file->SpaceLow)
+            Notify(QString("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:%1").arg(name), "录像");
+        if (file->Replaced > 0)
+            Notify(QString("磁盘写入太慢,录像文件:%1 中有 %2 帧未能录下,以前一帧代替。测试不受影响")
+                       .arg(name)
+                       .arg(file->Replaced),
+                   "录像");
+    }
 }

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <condition_variable>
+#include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <QDate>
+#include <QObject>
 
 #include "model/trial/track_record.h"
 #include "video/avi_writer.h"
@@ -20,11 +26,21 @@ struct RecordingSetup {
 using FreeSpaceProbe = std::function<qint64(const QString& folder)>;
 qint64 FreeSpaceOf(const QString& folder);
 
+/// Stores the final name of a recording with each trial that shares it; false when any of them could not be stored.
+using VideoNameStore = std::function<bool(const std::vector<CTrackRecord*>& renamed)>;
+/// Encodes one frame into the file; the recorder's writer thread calls it.
+using FrameEncoder = std::function<void(CAviWriter& file, const cv::Mat& frame)>;
+void EncodeFrame(CAviWriter& file, const cv::Mat& frame);
+
 /// Records the camera while recorded trials run. Trials that overlap in time share one file,
 /// `Video/yyyy/mm/dd/<experiment>_<trial>_<trial>.avi` in the user's folder, and no file is ever overwritten.
 ///
-/// From the moment that a trial joins, its VideoRecordFileName says where the file is, so a trial that is stored
-/// before the others end can be found in it even after a crash. The trials must outlive the recording.
+/// The caller's thread only hands the frames over: a thread of the recorder's own encodes them, finishes the file and
+/// gives it its final name, so that a slow disk never holds up the tests that run. From the moment that a trial joins,
+/// its VideoRecordFileName says where the file is, so a trial that is stored before the others end can be found in it
+/// even after a crash. At the end the file gets its final name beside the first one; the trials take the final name
+/// on the caller's thread, and only once it is stored with them does the first name go. So a trial, stored or not,
+/// never names a file that is not there. The trials must outlive the recording.
 ///
 /// A recording never fills its disk: the database beside it must still take the trials. It does not start with less
 /// than kSafeMargin free, and it ends, whole and readable, when the free space falls below that.
@@ -32,46 +48,93 @@ class CVideoRecorder {
 public:
     /// In bytes. Minutes of video, and far more than the trials that run meanwhile need in the database.
     static constexpr qint64 kSafeMargin = qint64{64} << 20;
+    /// How many seconds of frames may wait for the writer thread. When the disk falls further behind, a frame is
+    /// recorded as a copy of the last one that waits, so that the file keeps its length, and the operator is told.
+    static constexpr int kQueuedSeconds = 4;
 
-    explicit CVideoRecorder(FreeSpaceProbe freeSpace = FreeSpaceOf) : FreeSpace(std::move(freeSpace)) {}
+    explicit CVideoRecorder(FreeSpaceProbe freeSpace = FreeSpaceOf, VideoNameStore storeNames = {},
+                            FrameEncoder encode = EncodeFrame);
+    /// Writes the frames that wait and finishes the file. A final name that is not stored yet is left undone.
+    ~CVideoRecorder();
 
     /// Lets a trial with VideoRecord join the recording, or starts one at the trial's frame rate. If that fails the
     /// operator is told, and the trial loses VideoRecord.
     void StartTrackRecording(CTrackRecord& trial, const RecordingSetup& setup, QDate today = QDate::currentDate());
 
-    /// Writes a frame taken at that second of the source's clock. Each second is padded to the frame rate, so that a
-    /// slow camera does not play back too fast. At each new second the free space is looked at; when it has run low
-    /// the file is finished as if its last trial had stopped, and the operator is told. Returns the trials whose
-    /// VideoRecordFileName changed by that, for the caller to store.
-    std::vector<CTrackRecord*> WriteRecordedFrame(const cv::Mat& frame, float elapsed,
-                                                  QDate today = QDate::currentDate());
+    /// Hands over a frame taken at that second of the source's clock. Each second is padded to the frame rate, so that
+    /// a slow camera does not play back too fast. At each new second the free space is looked at; when it has run low
+    /// the file is finished as if its last trial had stopped, and the operator is told once it is.
+    void WriteRecordedFrame(const cv::Mat& frame, float elapsed, QDate today = QDate::currentDate());
 
-    /// The last trial to stop finishes the file and gives it its final name. Returns the trials whose
-    /// VideoRecordFileName changed by that, for the caller to store.
-    std::vector<CTrackRecord*> StopTrackRecording(const CTrackRecord& trial, QDate today = QDate::currentDate());
+    /// The last trial to stop finishes the file, which then gets its final name.
+    void StopTrackRecording(const CTrackRecord& trial, QDate today = QDate::currentDate());
+
+    /// Waits until every frame that was handed over is written and every finished file is under its final name,
+    /// stored with its trials. Otherwise that happens on the caller's thread as soon as it is free.
+    void Flush();
 
 private:
     struct Member {
         CTrackRecord* Trial = nullptr;
         bool Finished = false;
     };
+    /// One file, from its opening to its final name.
+    struct Recording {
+        Recording(const QString& path, cv::Size size, int fps)
+            : Writer(path, size.width, size.height, fps), Path(path) {}
+        CAviWriter Writer;
+        QString Path;  ///< Where it is while it is written, and what its trials are named.
+        // Set by the caller's thread before the writer thread finishes the file.
+        std::vector<CTrackRecord*> Trials;
+        QString FinalBase;  ///< Without a counter or the extension.
+        QString UserFolder;  ///< Below which every folder on the way to the final name must be a real one.
+        bool SpaceLow = false;
+        int Replaced = 0;  ///< Frames recorded as copies because the disk fell behind.
+        // Set by the writer thread.
+        QString FinalPath;  ///< Empty when the file keeps its first name.
+    };
+    struct Job {
+        std::shared_ptr<Recording> File;
+        cv::Mat Frame;  ///< Written `Copies` times; none finishes the file.
+        int Copies = 0;
+    };
 
     bool OpenFile(QDate today);
     /// Whether the folder of the file is on a disk that is nearly full.
     bool IsSpaceLow(const QString& path) const;
-    /// Closes the file, moves it to its final name, and lets the members go.
-    std::vector<CTrackRecord*> Finish(QDate today);
-    std::vector<CTrackRecord*> MoveToFinalName(QDate today);
+    void HandOver(cv::Mat frame, int copies);
+    /// Lets the members go and has the writer thread finish the file.
+    void Finish(QDate today, bool spaceLow);
     /// The path for the present members, without a counter or the extension.
     QString BasePath(QDate day) const;
 
+    // On the writer thread.
+    void RunWriter();
+    void FinishFile(Recording& file);
+
+    /// On the caller's thread: the trials take the final names of the files that are whole.
+    void StoreFinalNames();
+
     FreeSpaceProbe FreeSpace;
+    VideoNameStore StoreNames;
+    FrameEncoder Encode;
+
     RecordingSetup Setup;
     std::vector<Member> Members;  ///< In the order in which they joined.
-    std::optional<CAviWriter> Writer;
+    std::shared_ptr<Recording> Current;
     QString OpenedBasePath;
-    QString FilePath;  ///< Where the present recording is.
     int Fps = 0;
     std::optional<int> CurrentSecond;
     int FramesInSecond = 0;
+
+    /// Held while a free name is chosen and taken, which both threads do.
+    std::mutex NamesLock;
+    std::mutex QueueLock;
+    std::condition_variable QueueChanged;
+    std::deque<Job> Queue;
+    bool WriterBusy = false;
+    bool Stopping = false;
+    std::vector<std::shared_ptr<Recording>> Whole;  ///< Finished by the writer thread, names not yet taken.
+    QObject Receiver;  ///< Lives on the caller's thread, which it brings the finished files to.
+    std::thread Writer;
 };

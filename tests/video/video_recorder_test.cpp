@@ -1,5 +1,8 @@
 #include "video/video_recorder.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include <QDirIterator>
 #include <QTemporaryDir>
 
@@ -24,11 +27,62 @@ CTrackRecord RecordedTrial(const QString& name) {
     return trial;
 }
 
+/// Holds the writer thread before each frame while it is shut.
+class Gate {
+public:
+    void Shut() {
+        const std::lock_guard lock(Lock);
+        Open = false;
+    }
+    void Raise() {
+        const std::lock_guard lock(Lock);
+        Open = true;
+        Changed.notify_all();
+    }
+    /// On the writer thread. A recorder that encodes on the caller's thread would wait here for good; after a while the
+    /// gate gives way, so that such a recorder fails the test instead of hanging it.
+    void Pass() {
+        std::unique_lock lock(Lock);
+        ++Held;
+        Changed.notify_all();
+        if (!Changed.wait_for(lock, std::chrono::seconds(5), [this] { return Open; }))
+            Open = GaveWay = true;
+        --Held;
+    }
+    /// Until the writer thread waits at the gate.
+    void AwaitWriter() {
+        std::unique_lock lock(Lock);
+        Changed.wait(lock, [this] { return Held > 0 || GaveWay; });
+    }
+
+private:
+    std::mutex Lock;
+    std::condition_variable Changed;
+    bool Open = true;
+    bool GaveWay = false;
+    int Held = 0;
+};
+
 class VideoRecorder : public testing::Test {
 protected:
     /// The frame's number is its grey value.
     void Write(int number, float elapsed) {
         Recorder.WriteRecordedFrame({Setup.FrameSize, CV_8UC3, cv::Scalar::all(number * kGreyStep)}, elapsed);
+    }
+
+    /// Waits for the writer thread, and returns the trials that got a final name meanwhile.
+    std::vector<CTrackRecord*> Flushed() {
+        const std::size_t before = Stored.size();
+        Recorder.Flush();
+        std::vector<CTrackRecord*> renamed;
+        for (std::size_t file = before; file < Stored.size(); ++file)
+            renamed.insert(renamed.end(), Stored[file].begin(), Stored[file].end());
+        return renamed;
+    }
+
+    std::vector<CTrackRecord*> Stop(const CTrackRecord& trial, QDate day) {
+        Recorder.StopTrackRecording(trial, day);
+        return Flushed();
     }
 
     static std::vector<int> FrameNumbers(const QString& path) {
@@ -55,7 +109,28 @@ protected:
     CTrackRecord B = RecordedTrial("B");
     /// What the disk has left, as the recorder sees it.
     qint64 FreeBytes = CVideoRecorder::kSafeMargin;
-    CVideoRecorder Recorder{[this](const QString&) { return FreeBytes; }};
+    /// The trials of each file that got its final name, as they were given to be stored.
+    std::vector<std::vector<CTrackRecord*>> Stored;
+    bool StoreSucceeds = true;
+    /// Whether every file that the trials named was there when they were stored.
+    bool NamedFilesWereThere = true;
+    Gate WriterGate;
+    std::atomic<bool> AllHandedOver = false;
+    /// Whether any frame was encoded before the last one had been handed over.
+    std::atomic<bool> EncodedEarly = false;
+    CVideoRecorder Recorder{[this](const QString&) { return FreeBytes; },
+                            [this](const std::vector<CTrackRecord*>& renamed) {
+                                for (const CTrackRecord* trial : renamed)
+                                    NamedFilesWereThere =
+                                        NamedFilesWereThere && QFile::exists(trial->VideoRecordFileName);
+                                Stored.push_back(renamed);
+                                return StoreSucceeds;
+                            },
+                            [this](CAviWriter& file, const cv::Mat& frame) {
+                                WriterGate.Pass();
+                                EncodedEarly = EncodedEarly || !AllHandedOver;
+                                file.WriteFrame(frame);
+                            }};
 };
 
 TEST_F(VideoRecorder, PadsEachSecondWithTheFirstFrameOfTheNext) {
@@ -65,9 +140,48 @@ TEST_F(VideoRecorder, PadsEachSecondWithTheFirstFrameOfTheNext) {
     for (const float elapsed : {7.1f, 7.6f, 8.0f, 8.2f, 8.4f, 8.6f, 8.8f, 9.5f, 12.3f})
         Write(++number, elapsed);
 
-    EXPECT_THAT(Recorder.StopTrackRecording(A, kDay), IsEmpty());
+    EXPECT_THAT(Stop(A, kDay), IsEmpty());
     EXPECT_EQ(A.VideoRecordFileName, Folder.filePath("Video/2026/03/09/旷场_A.avi"));
     EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), ElementsAre(1, 2, 3, 3, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9));
+}
+
+TEST_F(VideoRecorder, TakesFramesWhileTheDiskIsSlowAndWritesTheSameFile) {
+    Recorder.StartTrackRecording(A, Setup, kDay);
+    WriterGate.Shut();
+    int number = 0;
+    for (const float elapsed : {7.1f, 7.6f, 8.0f, 8.2f, 8.4f, 8.6f, 8.8f, 9.5f, 12.3f})
+        Write(++number, elapsed);
+    Recorder.StopTrackRecording(A, kDay);
+    AllHandedOver = true;
+    WriterGate.Raise();
+
+    EXPECT_THAT(Flushed(), IsEmpty());
+    EXPECT_FALSE(EncodedEarly);
+    EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), ElementsAre(1, 2, 3, 3, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9));
+    EXPECT_THAT(Notices.Take(), IsEmpty());
+}
+
+TEST_F(VideoRecorder, RepeatsAFrameRatherThanWaitWhenTheDiskFallsTooFarBehind) {
+    A.FrameRate = 1;
+    const int waiting = CVideoRecorder::kQueuedSeconds * A.FrameRate;
+    Recorder.StartTrackRecording(A, Setup, kDay);
+    WriterGate.Shut();
+    Write(1, 0);
+    WriterGate.AwaitWriter();
+    // While the writer holds the first frame, as many as may wait find room, and three more do not.
+    const int last = 1 + waiting + 3;
+    for (int number = 2; number <= last; ++number)
+        Write(number, static_cast<float>(number - 1));
+    Recorder.StopTrackRecording(A, kDay);
+    WriterGate.Raise();
+
+    EXPECT_THAT(Flushed(), IsEmpty());
+    std::vector<int> expected;
+    for (int number = 1; number <= last; ++number)
+        expected.push_back(std::min(number, 1 + waiting));
+    EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), testing::ElementsAreArray(expected));
+    EXPECT_THAT(Notices.Take(),
+                ElementsAre("磁盘写入太慢,录像文件:旷场_A.avi 中有 3 帧未能录下,以前一帧代替。测试不受影响"));
 }
 
 TEST_F(VideoRecorder, SharesOneFileUntilTheLastTrialStops) {
@@ -78,15 +192,16 @@ TEST_F(VideoRecorder, SharesOneFileUntilTheLastTrialStops) {
     Write(1, 0.1f);
 
     // A ends without points and runs once more, past the end of B.
-    EXPECT_THAT(Recorder.StopTrackRecording(A, kDay), IsEmpty());
-    EXPECT_THAT(Recorder.StopTrackRecording(unrecorded, kDay), IsEmpty());
+    EXPECT_THAT(Stop(A, kDay), IsEmpty());
+    EXPECT_THAT(Stop(unrecorded, kDay), IsEmpty());
     EXPECT_TRUE(QFile::exists(A.VideoRecordFileName));
     Recorder.StartTrackRecording(A, Setup, kDay);
-    EXPECT_THAT(Recorder.StopTrackRecording(B, kDay), IsEmpty());
+    EXPECT_THAT(Stop(B, kDay), IsEmpty());
     Write(2, 0.2f);
 
-    EXPECT_THAT(Recorder.StopTrackRecording(A, kDay.addDays(1)), ElementsAre(&A, &B));
+    EXPECT_THAT(Stop(A, kDay.addDays(1)), ElementsAre(&A, &B));
     Write(3, 0.3f);
+    EXPECT_TRUE(NamedFilesWereThere);
     EXPECT_THAT(Files(), ElementsAre("Video/2026/03/10/旷场_A_B.avi"));
     EXPECT_EQ(A.VideoRecordFileName, B.VideoRecordFileName);
     EXPECT_THAT(FrameNumbers(B.VideoRecordFileName), ElementsAre(1, 2));
@@ -104,7 +219,7 @@ TEST_F(VideoRecorder, OverwritesNothingAndStaysInItsFolder) {
             Recorder.StartTrackRecording(trial, Setup, kDay);
         Write(static_cast<int>(paths.size()), 0);
         for (const CTrackRecord& trial : trials)
-            Recorder.StopTrackRecording(trial, kDay);
+            Stop(trial, kDay);
         paths << trials.front().VideoRecordFileName;
     }
 
@@ -120,16 +235,28 @@ TEST_F(VideoRecorder, NeverNamesAFileThatIsNotThere) {
     Write(1, 0);
     // A file stands where next year's folder would be.
     ASSERT_TRUE(QFile(Folder.filePath("Video/2027")).open(QIODevice::WriteOnly));
-    EXPECT_THAT(Recorder.StopTrackRecording(A, kDay.addYears(1)), IsEmpty());
+    EXPECT_THAT(Stop(A, kDay.addYears(1)), IsEmpty());
     EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), ElementsAre(1));
 
     Recorder.StartTrackRecording(B, Setup, kDay.addYears(1));
     Write(2, 0);
-    EXPECT_THAT(Recorder.StopTrackRecording(B, kDay), IsEmpty());
+    EXPECT_THAT(Stop(B, kDay), IsEmpty());
     EXPECT_THAT(Notices.Take(),
                 ElementsAre("无法创建录像文件,轨迹事件:B 将不录像。" + Folder.filePath("Video/2027") + "不是文件夹"));
     EXPECT_FALSE(B.VideoRecord);
     EXPECT_EQ(B.VideoRecordFileName, "");
+    // A final name that cannot be stored leaves the first for the rows that still have it.
+    StoreSucceeds = false;
+    CTrackRecord c = RecordedTrial("C"), d = RecordedTrial("D");
+    Recorder.StartTrackRecording(c, Setup, kDay);
+    Recorder.StartTrackRecording(d, Setup, kDay);
+    Write(3, 0);
+    Stop(c, kDay);
+    EXPECT_THAT(Stop(d, kDay), ElementsAre(&c, &d));
+    EXPECT_TRUE(NamedFilesWereThere);
+    EXPECT_EQ(QFileInfo(d.VideoRecordFileName).fileName(), "旷场_C_D.avi");
+    EXPECT_THAT(FrameNumbers(d.VideoRecordFileName), ElementsAre(3));
+    EXPECT_THAT(FrameNumbers(Folder.filePath("Video/2026/03/09/旷场_C.avi")), ElementsAre(3));
 }
 
 TEST_F(VideoRecorder, NeverRecordsThroughALink) {
@@ -139,7 +266,7 @@ TEST_F(VideoRecorder, NeverRecordsThroughALink) {
     ASSERT_TRUE(QFile::link(elsewhere.filePath("taken.avi"), Folder.filePath("Video/2026/03/09/旷场_A.avi")));
     Recorder.StartTrackRecording(A, Setup, kDay);
     Write(1, 0);
-    EXPECT_THAT(Recorder.StopTrackRecording(A, kDay), IsEmpty());
+    EXPECT_THAT(Stop(A, kDay), IsEmpty());
     EXPECT_EQ(A.VideoRecordFileName, Folder.filePath("Video/2026/03/09/旷场_A(2).avi"));
     EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), ElementsAre(1));
 
@@ -149,7 +276,7 @@ TEST_F(VideoRecorder, NeverRecordsThroughALink) {
     EXPECT_FALSE(B.VideoRecord);
     Recorder.StartTrackRecording(A, Setup, kDay);
     Write(2, 0);
-    EXPECT_THAT(Recorder.StopTrackRecording(A, kDay.addMonths(1)), IsEmpty());
+    EXPECT_THAT(Stop(A, kDay.addMonths(1)), IsEmpty());
     EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), ElementsAre(2));
     EXPECT_TRUE(A.VideoRecordFileName.startsWith(Folder.filePath("Video/2026/03/09/"))) << A.VideoRecordFileName;
     EXPECT_THAT(Notices.Take(), ElementsAre("无法创建录像文件,轨迹事件:B 将不录像。" +
@@ -167,13 +294,13 @@ TEST_F(VideoRecorder, EndsBeforeTheDiskIsFullAndStartsNoneOnAFullOne) {
     Write(4, 1.7f);
     // The next second finds the disk nearly full: the file ends with what the last check let through, under the
     // name that it would have had at the end, and the trials go on without it.
-    EXPECT_THAT(Recorder.WriteRecordedFrame({Setup.FrameSize, CV_8UC3, cv::Scalar::all(0)}, 2.1f, kDay.addDays(1)),
-                ElementsAre(&A, &B));
+    Recorder.WriteRecordedFrame({Setup.FrameSize, CV_8UC3, cv::Scalar::all(0)}, 2.1f, kDay.addDays(1));
+    EXPECT_THAT(Flushed(), ElementsAre(&A, &B));
     Write(5, 2.5f);
     const QString path = Folder.filePath("Video/2026/03/10/旷场_A_B.avi");
     EXPECT_THAT(Notices.Take(), ElementsAre("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:旷场_A_B.avi"));
-    EXPECT_THAT(Recorder.StopTrackRecording(A, kDay), IsEmpty());
-    EXPECT_THAT(Recorder.StopTrackRecording(B, kDay), IsEmpty());
+    EXPECT_THAT(Stop(A, kDay), IsEmpty());
+    EXPECT_THAT(Stop(B, kDay), IsEmpty());
     EXPECT_TRUE(A.VideoRecord && B.VideoRecord);
     EXPECT_EQ(A.VideoRecordFileName, path);
     EXPECT_EQ(B.VideoRecordFileName, path);
@@ -193,7 +320,7 @@ TEST_F(VideoRecorder, EndsBeforeTheDiskIsFullAndStartsNoneOnAFullOne) {
     late.VideoRecord = true;
     Recorder.StartTrackRecording(late, Setup, kDay);
     Write(7, 4.0f);
-    Recorder.StopTrackRecording(late, kDay);
+    Stop(late, kDay);
     EXPECT_THAT(FrameNumbers(late.VideoRecordFileName), ElementsAre(7));
     EXPECT_THAT(Notices.Take(), IsEmpty());
 }

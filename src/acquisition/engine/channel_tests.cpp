@@ -66,7 +66,7 @@ void ChannelTests::EndChannelTest(int channel, Recount recount, TestEnd& end) {
 
     const bool tested = Running.StopChannelTest(channel);
     Work.AnalysisRunning = !Running.IsEmpty();
-    StoreVideoFileNames(Recorder.StopTrackRecording(*trial));
+    Recorder.StopTrackRecording(*trial);
     if (tested && recount == Recount::FromPoints)
         analysis->Recompute(*Work.CurrentPlatform, *trial);
     end = !tested ? TestEnd::Empty : StoreTestedTrial(Work, *trial) ? TestEnd::Stored : TestEnd::NotStored;
@@ -87,6 +87,13 @@ void ChannelTests::EndAll(std::vector<EndedTest>& ended, Recount recount) {
                 error = std::current_exception();
         }
     }
+    // The recording that the tests shared is then whole under its final name, and stored with them.
+    try {
+        Recorder.Flush();
+    } catch (...) {
+        if (!error)
+            error = std::current_exception();
+    }
     if (error)
         std::rethrow_exception(error);
 }
@@ -94,7 +101,7 @@ void ChannelTests::EndAll(std::vector<EndedTest>& ended, Recount recount) {
 std::vector<Sighting> ChannelTests::ProcessFrame(cv::Mat& frame) {
     const CPlatform& platform = *Work.CurrentPlatform;
     // First, while the frame has no marks.
-    StoreVideoFileNames(Recorder.WriteRecordedFrame(frame, Source.GetElapsed()));
+    Recorder.WriteRecordedFrame(frame, Source.GetElapsed());
     FrameOutcome outcome = Pipeline.ProcessFrame(*Work.AnimalDetector, platform, frame, Source.GetElapsed());
 
     for (const Sighting& sighting : outcome.Sightings)
@@ -105,9 +112,11 @@ std::vector<Sighting> ChannelTests::ProcessFrame(cv::Mat& frame) {
     return std::move(outcome.Sightings);
 }
 
-void ChannelTests::StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed) {
+bool ChannelTests::StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed) {
+    bool stored = true;
     for (CTrackRecord* trial : renamed)
-        Work.TrackStore.RenameVideoFile(*trial, trial->VideoRecordFileName);
+        stored = Work.TrackStore.RenameVideoFile(*trial, trial->VideoRecordFileName) && stored;
+    return stored;
 }
 
 int ChannelTests::FindKeyChannel(char key) const {

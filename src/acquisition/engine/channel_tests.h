@@ -25,7 +25,7 @@ public:
     void EndChannelTest(int channel);
     /// Ends every test and notes in `ended` what came of each. An exception while one ends does not keep the others
     /// from being stored; it is passed on afterwards, and a test that it cut short before the store stays noted as
-    /// not stored.
+    /// not stored. Then waits until the recording is whole under its final name.
     void EndAll(std::vector<EndedTest>& ended, Recount recount);
 
     /// Records the source's present frame, runs it through the pipeline, and ends the tests that are due.
@@ -54,13 +54,13 @@ private:
     void EndChannelTest(int channel, Recount recount, TestEnd& end);
     /// The running channel that enables the key, or −1.
     int FindKeyChannel(char key) const;
-    /// Of trials whose recording got its final name.
-    void StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed);
+    /// Of trials whose recording got its final name. False when any could not be stored.
+    bool StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed);
 
     Workspace& Work;
     const Playback& Source;
     CTestRunMap Running;
     FramePipeline Pipeline{Running, FramePipeline::Kind::Live};
-    CVideoRecorder Recorder;
+    CVideoRecorder Recorder{FreeSpaceOf, [this](const auto& renamed) { return StoreVideoFileNames(renamed); }};
     CKeyPressList Keys;
 };

@@ -111,7 +111,9 @@ void CMainFrame::ConnectPages() {
             NewExprPage->OnTrackEventAdded();
     });
     connect(TrackAnalyzePage, &CTrackAnalyzeForm::WM_TRACK_RESULTS_CHANGED, DataManagementPage,
-            &CDataManagement::OnRebuild);
+            &CDataManagement::OnTrialsChanged);
+    connect(TrackAnalyzePage, &CTrackAnalyzeForm::WM_ANALYSIS_STOPPED, DataManagementPage,
+            &CDataManagement::OnTestsEnded);
 
     connect(DataManagementPage, &CDataManagement::WM_SET_PROGRESS, StatusBar, &CProgStatusBar::SetProgress);
 }
