@@ -92,19 +92,18 @@ QString Workspace::GetDefaultExperimentPath() const {
 }
 
 bool Workspace::SaveExperiment(const QString& path) {
+    bool saved = true;
     if (CurrentPlatform) {
-        // A failed update of the platform is no reason to leave a trial unsaved.
-        const bool platformSaved = StorePlatform();
-        const bool trialsSaved = IsPlatformStored() && TrackStore.SaveAll(*CurrentPlatform, *CurrentExperiment);
-        if (!platformSaved || !trialsSaved)
-            return false;
+        // Neither a refused nor a failed platform is a reason to leave a trial unsaved.
+        saved = StorePlatform();
+        saved = StoreUnsavedTrials() && saved;
     }
     // These were written at each edit, unless that failed.
     const auto saveDesign = [this] {
         return CurrentExperiment->SaveName() && CurrentExperiment->SaveDescription() &&
                CurrentExperiment->SaveAnimalInfo(ExperimentGroups);
     };
-    if (!DbConnection.Atomically(kProviderText, saveDesign))
+    if (!DbConnection.Atomically(kProviderText, saveDesign) || !saved)
         return false;
 
     ExperimentFile->SetFilePath(path);
@@ -124,6 +123,8 @@ void Workspace::ForgetPlatformChanges() {
 }
 
 bool Workspace::StorePlatform() {
+    if (!CurrentPlatform || !CurrentPlatform->Validate())
+        return false;
     const auto store = [this] {
         const bool written =
             PlatformStore.HasPlatformName(CurrentPlatform->GetName())
@@ -131,14 +132,14 @@ bool Workspace::StorePlatform() {
                 : PlatformStore.AddPlatform(*CurrentPlatform);
         return written && NamePlatformInExperiment();
     };
-    if (!CurrentPlatform || !DbConnection.Atomically(kPlatformFailure, store))
+    if (!DbConnection.Atomically(kPlatformFailure, store))
         return false;
     ForgetPlatformChanges();
     return true;
 }
 
 bool Workspace::StorePlatformAs(const QString& name) {
-    if (!CurrentPlatform)
+    if (!CurrentPlatform || !CurrentPlatform->Validate())
         return false;
     // One transaction: with the experiment on the new platform and its trials on the old, they would have no channels.
     const auto store = [this] {
@@ -160,6 +161,10 @@ bool Workspace::StoreTrial(CTrackRecord& record) {
     // A trial's row refers to its channel's.
     return (IsPlatformStored() || StorePlatform()) &&
            TrackStore.SaveTrack(record, *CurrentPlatform, *CurrentExperiment);
+}
+
+bool Workspace::StoreUnsavedTrials() {
+    return IsPlatformStored() && TrackStore.SaveAll(*CurrentPlatform, *CurrentExperiment);
 }
 
 bool Workspace::DeleteTrialResult(const QString& trackName) {

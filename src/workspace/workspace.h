@@ -50,21 +50,26 @@ public:
     /// Where the experiment's file goes unless the operator chooses another place: "<name>_<time>.ravenfold" in the
     /// user's folder.
     QString GetDefaultExperimentPath() const;
-    /// Stores the platform, if there is one, and the trials, and then writes the file and removes the marker. After a
-    /// failure the flags and the marker stay, and the caller must say that the experiment is not saved.
+    /// Stores the platform, if there is one, the trials and the experiment's row, and then writes the file and removes
+    /// the marker. A platform that Validate refuses is not stored, but the rest is. After a failure or a refusal the
+    /// flags and the marker stay, and the caller must say that the experiment is not saved.
     bool SaveExperiment(const QString& path);
 
     /// Whether the platform was edited since it was stored or loaded.
     bool HasPlatformChanges() const;
     void ForgetPlatformChanges();
-    /// Adds or updates the platform and names it in the experiment. False without a platform.
+    /// Adds or updates the platform and names it in the experiment. False without a platform, and for one that
+    /// Validate refuses, which has then told the operator why.
     bool StorePlatform();
-    /// Stores the platform under a new name and moves the experiment and its trials to it. Nothing changes on failure.
+    /// Stores the platform under a new name and moves the experiment and its trials to it. Nothing changes on failure
+    /// or refusal.
     bool StorePlatformAs(const QString& name);
 
     /// Stores a trial of the TrackStore that was tested or computed again. After a failure it keeps its points, and
     /// SaveExperiment tries again.
     bool StoreTrial(CTrackRecord& record);
+    /// Stores every trial that has no row or whose last save failed, on the stored platform. False when there is none.
+    bool StoreUnsavedTrials();
     bool DeleteTrialResult(const QString& trackName);
 
     // Each is destroyed before what it uses.

@@ -54,6 +54,7 @@ protected:
     CPlatform& StartWithWeightAndStrain() {
         CPlatform& platform = *(Shared->CurrentPlatform = std::make_unique<CPlatform>());
         platform.SetName("旷场");
+        AddArena(platform, "通道1", 10, 10, 630, 470);
         platform.AddField({"体重", FieldType::Numeric, "g"});
         platform.AddField({"品系", FieldType::Text});
         Page->OnAttributeFieldsChanged();

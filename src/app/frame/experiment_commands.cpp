@@ -85,7 +85,12 @@ bool ExperimentCommands::OnSaveExperiment() {
     if (path.isEmpty())
         return true;
     const bool saved = WithProgress(StatusBar, [&] { return Shared.SaveExperiment(path); });
-    if (!saved)
+    if (saved)
+        return true;
+    // Validate has told the operator what is wrong with it.
+    if (Shared.CurrentPlatform && !Shared.CurrentPlatform->FindFault().isEmpty())
+        Notify("实验平台未能保存,请按提示修改平台后重新保存实验", kSaveCaption);
+    else
         Notify("实验未能保存,请检查磁盘空间和保存位置后重新保存", kSaveCaption);
-    return saved;
+    return false;
 }

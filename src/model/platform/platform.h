@@ -103,6 +103,8 @@ public:
     /// and its outline.
     QStringList GetRelatedZoneNames() const;
 
+    /// Why trials cannot run on it and it may not be stored; empty when they can.
+    QString FindFault() const;
     /// Whether trials can run on it. If not, the operator is told why.
     bool Validate() const;
 
