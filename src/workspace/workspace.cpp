@@ -98,18 +98,47 @@ bool Workspace::SaveExperiment(const QString& path) {
         saved = StorePlatform();
         saved = StoreUnsavedTrials() && saved;
     }
-    // These were written at each edit, unless that failed.
-    const auto saveDesign = [this] {
-        return CurrentExperiment->SaveName() && CurrentExperiment->SaveDescription() &&
-               CurrentExperiment->SaveAnimalInfo(ExperimentGroups);
-    };
-    if (!DbConnection.Atomically(kProviderText, saveDesign) || !saved)
+    if (!StoreExperimentRow() || !saved)
         return false;
 
     ExperimentFile->SetFilePath(path);
     if (!ExperimentFile->Save(PointerTo(*CurrentExperiment)))
         return false;
     ExperimentModifiedFlags = {};
+    return true;
+}
+
+bool Workspace::StoreExperimentPart(ExperimentPart part) {
+    const CExperiment& experiment = *CurrentExperiment;
+    bool written = false;
+    switch (part) {
+    case ExperimentPart::Name:
+        written = experiment.SaveName();
+        break;
+    case ExperimentPart::Description:
+        written = experiment.SaveDescription();
+        break;
+    case ExperimentPart::Groups:
+        written = experiment.SaveAnimalInfo(ExperimentGroups);
+        break;
+    case ExperimentPart::PlatformName:
+        written = experiment.SavePlatformName();
+        break;
+    }
+    if (!written)
+        ExperimentModifiedFlags |= ExperimentChange::Design;
+    return written;
+}
+
+bool Workspace::StoreExperimentRow() {
+    const auto store = [this] {
+        const CExperiment& experiment = *CurrentExperiment;
+        return experiment.SaveName() && experiment.SaveDescription() && experiment.SaveAnimalInfo(ExperimentGroups) &&
+               experiment.SavePlatformName();
+    };
+    if (!DbConnection.Atomically(kProviderText, store))
+        return false;
+    ExperimentModifiedFlags.setFlag(ExperimentChange::Design, false);
     return true;
 }
 

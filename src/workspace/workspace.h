@@ -10,7 +10,11 @@
 enum class ExperimentOrigin { None = 0, New = 1, Opened = 2 };
 
 /// What the Save command has to store.
-enum class ExperimentChange { Platform = 0x08, Trials = 0x10 };
+enum class ExperimentChange {
+    Design = 0x01,  ///< A write of the experiment's own row failed at an edit.
+    Platform = 0x08,
+    Trials = 0x10,
+};
 Q_DECLARE_FLAGS(ExperimentChanges, ExperimentChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ExperimentChanges)
 
@@ -21,6 +25,9 @@ enum class OpenResult {
     ExperimentLost,   ///< The file's experiment is not in the database.
     OtherExperiment,  ///< The row of the file's id belongs to another experiment.
 };
+/// The parts of the experiment's row that the pages write at each edit.
+enum class ExperimentPart { Name, Description, Groups, PlatformName };
+
 /// Without its marker, no file leads to the experiment's trials after a crash before its first save.
 enum class NewResult { Started, StartedWithoutMarker, Failed };
 
@@ -54,6 +61,12 @@ public:
     /// the marker. A platform that Validate refuses is not stored, but the rest is. After a failure or a refusal the
     /// flags and the marker stay, and the caller must say that the experiment is not saved.
     bool SaveExperiment(const QString& path);
+
+    /// Writes a part of the experiment's row as it is in memory. If that fails, the part stays pending: the Save
+    /// command then knows that there is something to save, and SaveExperiment or StoreExperimentRow writes it.
+    bool StoreExperimentPart(ExperimentPart part);
+    /// Writes the whole row again, as one step; on success nothing of it is pending any more.
+    bool StoreExperimentRow();
 
     /// Whether the platform was edited since it was stored or loaded.
     bool HasPlatformChanges() const;

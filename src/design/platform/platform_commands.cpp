@@ -27,7 +27,7 @@ void PlatformCommands::OnLoadPlatform() {
         return;
     ReplacePlatform(std::move(platform));
     Work.CurrentExperiment->SetPlatformName(dialog.GetName());
-    Work.CurrentExperiment->SavePlatformName();
+    Work.StoreExperimentPart(ExperimentPart::PlatformName);
 }
 
 void PlatformCommands::OnSavePlatform() {
