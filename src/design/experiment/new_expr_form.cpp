@@ -78,6 +78,10 @@ void CNewExprForm::OnNameChanged(const QString& name) {
     NamedLate = NamedLate || (Shared.ExperimentStarted && experiment.name.isEmpty());
     if (Shared.ExperimentStarted && !NamedLate)
         return Notify("实验已经开始,不能修改实验名称", "提示");
+    if (HasLineBreak(name)) {
+        Notify("实验名称不能换行", "提示");
+        return NameEdit->setText(experiment.name);
+    }
 
     Grid->SetEditable(true);
     experiment.SetName(name);

@@ -26,9 +26,10 @@ void RemoveNamed(Items& items, const QString& name) {
 bool CAnimalField::CheckValue(const QString& value, const QString& caption) const {
     // Only ASCII digits and the point: a comma or a full-width digit would be read as another number, or as none.
     static const QRegularExpression kDecimal(QRegularExpression::anchoredPattern(R"(-?([0-9]+(\.[0-9]*)?|\.[0-9]+))"));
-    if (Type == FieldType::Text || value.isEmpty() || kDecimal.match(value).hasMatch())
+    const bool text = Type == FieldType::Text;
+    if (text ? !HasLineBreak(value) : value.isEmpty() || kDecimal.match(value).hasMatch())
         return true;
-    Notify(QString("%1只能填写数值,如25.5").arg(GetTitle()), caption);
+    Notify(QString(text ? "%1不能换行" : "%1只能填写数值,如25.5").arg(GetTitle()), caption);
     return false;
 }
 
