@@ -291,7 +291,7 @@ void CTrackAnalyzeForm::OnEditAnimalFields(const QString& animalName) {
         fields = Work.CurrentPlatform->GetFields();
     CEditAnimalFieldDlg dialog(*Work.ExperimentGroups.FindAnimalByName(animalName), fields, this);
     connect(&dialog, &CEditAnimalFieldDlg::WM_ANIMAL_FIELD_EDITED, this,
-            [this] { Work.CurrentExperiment->SaveAnimalInfo(Work.ExperimentGroups); });
+            [this] { Work.StoreExperimentPart(ExperimentPart::Groups); });
     dialog.DoModal();
 }
 

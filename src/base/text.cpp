@@ -30,6 +30,10 @@ QString FromCodePage(QByteArrayView bytes) {
     return decoder(bytes);
 }
 
+bool HasLineBreak(QStringView text) {
+    return text.contains(u'\n') || text.contains(u'\r');
+}
+
 bool FitsBytes(QStringView text, int maxBytes) {
     return text.size() * kLongestCharacterBytes <= maxBytes || ToCodePage(text).size() <= maxBytes;
 }

@@ -15,6 +15,9 @@ QString FromCodePage(QByteArrayView bytes);
 
 bool FitsBytes(QStringView text, int maxBytes);
 
+/// Whether the text holds a line end, which an INI text cannot keep inside a value.
+bool HasLineBreak(QStringView text);
+
 /// The longest beginning of the text that fits, cut between characters.
 QString CutToBytes(const QString& text, int maxBytes);
 

@@ -138,7 +138,8 @@ void CDataManagement::OnRefreshResults() {
     // Frames keep coming while the question waits, so the second check is not the same as the first.
     if (RefuseWhileRunning() || !Ask("是否刷新指标?", kRefreshCaption, NoticeIcon::Warning) || RefuseWhileRunning())
         return;
-    RecomputeTrials(Work, ShowProgress());
+    if (!RecomputeTrials(Work, ShowProgress()))
+        Notify("实验平台未能保存,指标未刷新,请按提示修改平台后重新刷新", kRefreshCaption);
     OnRebuild();
 }
 

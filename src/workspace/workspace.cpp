@@ -105,25 +105,53 @@ QString Workspace::GetDefaultExperimentPath() const {
 }
 
 bool Workspace::SaveExperiment(const QString& path, QString* refusal) {
+    bool saved = true;
     if (CurrentPlatform) {
-        // A failed update of the platform is no reason to leave a trial unsaved.
-        const bool platformSaved = StorePlatform();
-        const bool trialsSaved = IsPlatformStored() && TrackStore.SaveAll(*CurrentPlatform, *CurrentExperiment);
-        if (!platformSaved || !trialsSaved)
-            return false;
+        // Neither a refused nor a failed platform is a reason to leave a trial unsaved.
+        saved = StorePlatform();
+        saved = StoreUnsavedTrials() && saved;
     }
-    // These were written at each edit, unless that failed.
-    const auto saveDesign = [this] {
-        return CurrentExperiment->SaveName() && CurrentExperiment->SaveDescription() &&
-               CurrentExperiment->SaveAnimalInfo(ExperimentGroups);
-    };
-    if (!DbConnection.Atomically(kProviderText, saveDesign))
+    if (!StoreExperimentRow() || !saved)
         return false;
 
     ExperimentFile->SetFilePath(path);
     if (!ExperimentFile->Save(PointerTo(*CurrentExperiment), refusal))
         return false;
     ExperimentModifiedFlags = {};
+    return true;
+}
+
+bool Workspace::StoreExperimentPart(ExperimentPart part) {
+    const CExperiment& experiment = *CurrentExperiment;
+    bool written = false;
+    switch (part) {
+    case ExperimentPart::Name:
+        written = experiment.SaveName();
+        break;
+    case ExperimentPart::Description:
+        written = experiment.SaveDescription();
+        break;
+    case ExperimentPart::Groups:
+        written = experiment.SaveAnimalInfo(ExperimentGroups);
+        break;
+    case ExperimentPart::PlatformName:
+        written = experiment.SavePlatformName();
+        break;
+    }
+    if (!written)
+        ExperimentModifiedFlags |= ExperimentChange::Design;
+    return written;
+}
+
+bool Workspace::StoreExperimentRow() {
+    const auto store = [this] {
+        const CExperiment& experiment = *CurrentExperiment;
+        return experiment.SaveName() && experiment.SaveDescription() && experiment.SaveAnimalInfo(ExperimentGroups) &&
+               experiment.SavePlatformName();
+    };
+    if (!DbConnection.Atomically(kProviderText, store))
+        return false;
+    ExperimentModifiedFlags.setFlag(ExperimentChange::Design, false);
     return true;
 }
 
@@ -137,6 +165,8 @@ void Workspace::ForgetPlatformChanges() {
 }
 
 bool Workspace::StorePlatform() {
+    if (!CurrentPlatform || !CurrentPlatform->Validate())
+        return false;
     const auto store = [this] {
         const bool written =
             PlatformStore.HasPlatformName(CurrentPlatform->GetName())
@@ -144,14 +174,14 @@ bool Workspace::StorePlatform() {
                 : PlatformStore.AddPlatform(*CurrentPlatform);
         return written && NamePlatformInExperiment();
     };
-    if (!CurrentPlatform || !DbConnection.Atomically(kPlatformFailure, store))
+    if (!DbConnection.Atomically(kPlatformFailure, store))
         return false;
     ForgetPlatformChanges();
     return true;
 }
 
 bool Workspace::StorePlatformAs(const QString& name) {
-    if (!CurrentPlatform)
+    if (!CurrentPlatform || !CurrentPlatform->Validate())
         return false;
     // One transaction: with the experiment on the new platform and its trials on the old, they would have no channels.
     const auto store = [this] {
@@ -173,6 +203,10 @@ bool Workspace::StoreTrial(CTrackRecord& record) {
     // A trial's row refers to its channel's.
     return (IsPlatformStored() || StorePlatform()) &&
            TrackStore.SaveTrack(record, *CurrentPlatform, *CurrentExperiment);
+}
+
+bool Workspace::StoreUnsavedTrials() {
+    return IsPlatformStored() && TrackStore.SaveAll(*CurrentPlatform, *CurrentExperiment);
 }
 
 bool Workspace::DeleteTrialResult(const QString& trackName) {

@@ -10,7 +10,11 @@
 enum class ExperimentOrigin { None = 0, New = 1, Opened = 2 };
 
 /// What the Save command has to store.
-enum class ExperimentChange { Platform = 0x08, Trials = 0x10 };
+enum class ExperimentChange {
+    Design = 0x01,  ///< A write of the experiment's own row failed at an edit.
+    Platform = 0x08,
+    Trials = 0x10,
+};
 Q_DECLARE_FLAGS(ExperimentChanges, ExperimentChange)
 Q_DECLARE_OPERATORS_FOR_FLAGS(ExperimentChanges)
 
@@ -21,6 +25,9 @@ enum class OpenResult {
     ExperimentLost,   ///< The file's experiment is not in the database.
     OtherExperiment,  ///< The row of the file's id belongs to another experiment.
 };
+/// The parts of the experiment's row that the pages write at each edit.
+enum class ExperimentPart { Name, Description, Groups, PlatformName };
+
 /// Without its marker, no file leads to the experiment's trials after a crash before its first save.
 enum class NewResult { Started, StartedWithoutMarker, Failed };
 
@@ -52,22 +59,33 @@ public:
     /// Where the experiment's file goes unless the operator chooses another place: "<name>_<time>.ravenfold" in the
     /// user's folder.
     QString GetDefaultExperimentPath() const;
-    /// Stores the platform, if there is one, and the trials, and then writes the file and removes the marker. After a
-    /// failure the flags and the marker stay, and the caller must say that the experiment is not saved; *refusal (when
-    /// given) then says why the file was not written, if it got that far.
+    /// Stores the platform, if there is one, the trials and the experiment's row, and then writes the file and removes
+    /// the marker. A platform that Validate refuses is not stored, but the rest is. After a failure or a refusal the
+    /// flags and the marker stay, and the caller must say that the experiment is not saved; *refusal (when given) then
+    /// says why the file was not written, if it got that far.
     bool SaveExperiment(const QString& path, QString* refusal = nullptr);
+
+    /// Writes a part of the experiment's row as it is in memory. If that fails, the part stays pending: the Save
+    /// command then knows that there is something to save, and SaveExperiment or StoreExperimentRow writes it.
+    bool StoreExperimentPart(ExperimentPart part);
+    /// Writes the whole row again, as one step; on success nothing of it is pending any more.
+    bool StoreExperimentRow();
 
     /// Whether the platform was edited since it was stored or loaded.
     bool HasPlatformChanges() const;
     void ForgetPlatformChanges();
-    /// Adds or updates the platform and names it in the experiment. False without a platform.
+    /// Adds or updates the platform and names it in the experiment. False without a platform, and for one that
+    /// Validate refuses, which has then told the operator why.
     bool StorePlatform();
-    /// Stores the platform under a new name and moves the experiment and its trials to it. Nothing changes on failure.
+    /// Stores the platform under a new name and moves the experiment and its trials to it. Nothing changes on failure
+    /// or refusal.
     bool StorePlatformAs(const QString& name);
 
     /// Stores a trial of the TrackStore that was tested or computed again. After a failure it keeps its points, and
     /// SaveExperiment tries again.
     bool StoreTrial(CTrackRecord& record);
+    /// Stores every trial that has no row or whose last save failed, on the stored platform. False when there is none.
+    bool StoreUnsavedTrials();
     bool DeleteTrialResult(const QString& trackName);
 
     // Each is destroyed before what it uses.

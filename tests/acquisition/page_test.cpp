@@ -195,9 +195,11 @@ TEST_F(Acquisition, AnAnimalsValuesAreStoredAsTheyAreEdited) {
         EditCell(list, 0, 2, "2x5");
         EXPECT_EQ(list.GetItemText(0, 2), "25.5");
         EditCell(list, 1, 2, "C57 黑");
+        PasteIntoCell(list, 1, 2, "C57\n白");
+        EXPECT_EQ(list.GetItemText(1, 2), "C57 黑");
         Click(dialog, "cancelButton");
     });
-    EXPECT_THAT(Notices.Take(), ElementsAre("体重(g)只能填写数值,如25.5"));
+    EXPECT_THAT(Notices.Take(), ElementsAre("体重(g)只能填写数值,如25.5", "品系不能换行"));
 
     const auto reopened = Lab.OpenBeside();
     EXPECT_THAT(reopened->ExperimentGroups.FindAnimalByName("对照组-动物 2")->attributeValues,

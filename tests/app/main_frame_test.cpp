@@ -196,6 +196,17 @@ TEST_F(MainFrame, StaysOpenWhileTheSaveIsRefusedOrFails) {
     EXPECT_THAT(ExperimentFiles(), ElementsAre("temp.ravenfold"));
 }
 
+TEST_F(MainFrame, SaysWhyAPlatformIsNotSavedWithTheExperiment) {
+    RunExperiment("旷场实验");
+    Shared->CurrentPlatform->Trigger = CEventOption{"停止", "水池", 3};
+    Shared->PlatformModifiedFlags |= PlatformChange::Trigger;
+    RunModal([&] { Press(Qt::Key_S); }, {ChooseFile(Shared.Folder.Path + "/chosen")});
+    EXPECT_THAT(Notices.Take(),
+                ElementsAre("是否保存当前实验?", "触发器停止的关联区域水池已不存在,请删除该触发器后重新添加",
+                            "实验平台未能保存,请按提示修改平台后重新保存实验"));
+    EXPECT_TRUE(Shared->ExperimentModifiedFlags && Shared->HasPlatformChanges());
+}
+
 TEST_F(MainFrame, QuittingEndsAndStoresTheRunningTests) {
     RunExperiment("x");
     Restart();

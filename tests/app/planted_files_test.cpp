@@ -11,6 +11,7 @@
 #include "results/table/xls_export.h"
 #include "support/notice_recorder.h"
 #include "support/printers.h"
+#include "support/model_builders.h"
 #include "support/test_workspace.h"
 #include "video/tembrol.h"
 
@@ -122,7 +123,7 @@ TEST(PlantedFiles, NoFileThatIsNotWhatItsNameSaysIsReadWrittenOrWaitedOn) {
          }},
         {"default experiment file", kNotFiles,
          [](TestWorkspace& space) {
-             space.StartExperiment();
+             AddNineCellArena(space.StartExperiment(), "通道1");
              return space->GetDefaultExperimentPath();
          },
          [](TestWorkspace& space, const QString& path) {

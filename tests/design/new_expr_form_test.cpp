@@ -54,6 +54,7 @@ protected:
     CPlatform& StartWithWeightAndStrain() {
         CPlatform& platform = *(Shared->CurrentPlatform = std::make_unique<CPlatform>());
         platform.SetName("旷场");
+        AddArena(platform, "通道1", 10, 10, 630, 470);
         platform.AddField({"体重", FieldType::Numeric, "g"});
         platform.AddField({"品系", FieldType::Text});
         Page->OnAttributeFieldsChanged();
@@ -139,6 +140,27 @@ TEST_F(ExperimentPage, ANumericValueIsADecimalNumberAndAnythingElseChangesNothin
     Shared->StorePlatform();
     Reopen();
     EXPECT_THAT(Row(1).mid(kName), ElementsAre("A", "2", "25.5", "2,5"));
+}
+
+TEST_F(ExperimentPage, AValueWithALineBreakIsRefusedWithItsFieldsMessage) {
+    StartWithWeightAndStrain();
+    EnterRow(1, {"A", "2", "25", "C57"});
+    PasteOver(NameEdit(), "旷场\n实验");
+    EXPECT_THAT(Notices.Take(), ElementsAre("实验名称不能换行"));
+    EXPECT_EQ(NameEdit().text(), "x");
+    EXPECT_EQ(Shared->CurrentExperiment->name, "x");
+
+    const std::tuple<int, QString, const char*> cases[] = {{kName, "B\r\nC", "名称不能换行"},
+                                                           {kFirstField + 1, "C57\nBL/6", "品系不能换行"},
+                                                           {kFirstField, "25\n", "体重(g)只能填写数值,如25.5"}};
+    for (const auto& [column, text, refusal] : cases) {
+        ASSERT_TRUE(PasteIntoCell(Grid(), 1, column, text));
+        EXPECT_THAT(Notices.Take(), ElementsAre(refusal));
+        EXPECT_THAT(Row(1).mid(kName), ElementsAre("A", "2", "25", "C57"));
+        const GroupRecord& stored = Shared->ExperimentGroups.GetGroups().front();
+        EXPECT_EQ(stored.name, "A");
+        EXPECT_THAT(stored.attributeValues, ElementsAre("25", "C57"));
+    }
 }
 
 TEST_F(ExperimentPage, OnlyTrialsOfItsOwnAnimalsLockAGroup) {

@@ -171,6 +171,30 @@ TEST_F(ResultsPage, ARefreshThatCannotBeStoredLeavesTheChangesPending) {
     EXPECT_GT(Notices.Take().size(), 1);
 }
 
+TEST_F(ResultsPage, ARefreshNeitherStoresNorUsesAPlatformThatValidateRefusesButStoresTheWaitingTrials) {
+    const QString waiting = "对照组-动物 2-2";
+    Work.SetSavesFail(true);
+    EXPECT_FALSE(Work->StoreTrial(Work.AddTestedTrial("对照组-动物 2", 2, "甲", Walk(5), kFrameRate)));
+    Work.SetSavesFail(false);
+    Notices.Take();
+    Platform().MobilityThreshold = 25;
+    Platform().Trigger = CEventOption{"停止", "水池", 3};
+    Work->PlatformModifiedFlags = PlatformChange::StateThresholds | PlatformChange::Trigger;
+
+    Click(*Page, "refreshButton");
+    EXPECT_THAT(Notices.Take(),
+                ElementsAre("是否刷新指标?", "触发器停止的关联区域水池已不存在,请删除该触发器后重新添加",
+                            "实验平台未能保存,指标未刷新,请按提示修改平台后重新刷新"));
+    EXPECT_THAT(Totals("静止时间(s)"), Each("0.00"));
+    EXPECT_TRUE(Work->HasPlatformChanges());
+
+    ReopenExperiment();
+    EXPECT_FALSE(Platform().Trigger);
+    EXPECT_EQ(Platform().MobilityThreshold, 2);
+    EXPECT_THAT(Column(Shown(), "实验信息", "实验轨迹"), ElementsAre("对照组-动物 1-1", waiting, "对照组-动物 3-1"));
+    EXPECT_THAT(Totals("静止时间(s)"), ElementsAre("0.00", "0.00", "0.00"));
+}
+
 TEST_F(ResultsPage, ATrialThatCannotBeReadKeepsItsIndicesAndShowsNoZeros) {
     Work->DbConnection.Execute("UPDATE TrackRecord SET TrackSet = x'ffffff7f01' WHERE TrackName LIKE '% 1-1'");
     // Every event log states more events than it holds.

@@ -1,7 +1,10 @@
 #include "support/widget_driver.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -139,19 +142,42 @@ void ClickTreeCheckBox(QTreeWidget& tree, const QStringList& path) {
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, MarkOf(Reveal(tree, path)));
 }
 
-bool EditCell(QTableView& table, int row, int column, const QString& text) {
+void PasteOver(QWidget& field, const QString& text) {
+    RequireVisible(field);
+    QGuiApplication::clipboard()->setText(text);
+    field.setFocus();
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+}
+
+namespace {
+
+/// Double-clicks the cell, enters the text as `enter` does and presses Return. False when no editor opened.
+bool EnterInCell(QTableView& table, int row, int column, const std::function<void(QLineEdit&)>& enter) {
     const QPoint point = Reveal(table, row, column).center();
     QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, point);
     QTest::mouseDClick(table.viewport(), Qt::LeftButton, {}, point);
     auto* editor = qobject_cast<QLineEdit*>(table.indexWidget(table.model()->index(row, column)));
     if (!editor)
         return false;
-    // Emptied first, so that the old text does not stay when every typed character is refused.
-    TypeOver(*editor, {});
-    Type(*editor, text);
+    enter(*editor);
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     return true;
+}
+
+}  // namespace
+
+bool EditCell(QTableView& table, int row, int column, const QString& text) {
+    return EnterInCell(table, row, column, [&](QLineEdit& editor) {
+        // Emptied first, so that the old text does not stay when every typed character is refused.
+        TypeOver(editor, {});
+        Type(editor, text);
+    });
+}
+
+bool PasteIntoCell(QTableView& table, int row, int column, const QString& text) {
+    return EnterInCell(table, row, column, [&](QLineEdit& editor) { PasteOver(editor, text); });
 }
 
 void ClickCellCheckBox(QTableView& table, int row, int column) {

@@ -38,6 +38,8 @@ void Type(QWidget& field, const QString& text);
 /// Selects all that the field holds and types over it.
 void TypeOver(QWidget& field, const QString& text);
 void TypeOver(const QWidget& root, const QString& name, const QString& text);
+/// Puts the text on the clipboard and pastes it over all that the field holds, line breaks and all.
+void PasteOver(QWidget& field, const QString& text);
 
 /// Opens the drop-down list with that objectName and picks the entry.
 void ChooseEntry(const QWidget& root, const QString& name, const QString& entry);
@@ -51,5 +53,7 @@ void ClickTreeCheckBox(QTreeWidget& tree, const QStringList& path);
 
 /// Double-clicks a cell of a grid or list, types over it and presses Return. False when no editor opened.
 bool EditCell(QTableView& table, int row, int column, const QString& text);
+/// The same, pasting the text.
+bool PasteIntoCell(QTableView& table, int row, int column, const QString& text);
 /// Clicks the check box of a cell that shows nothing else, in the cell's middle.
 void ClickCellCheckBox(QTableView& table, int row, int column);

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gmock/gmock.h>
 
 #include "base/text.h"
@@ -85,6 +87,44 @@ TEST_F(WorkspaceTest, SaveMakesUpForEverythingThatFailedBefore) {
     EXPECT_EQ(Space->CurrentPlatform->EndDelay, 90);
     EXPECT_EQ(Space->CurrentExperiment->description, "第一行\n第二行");
     EXPECT_TRUE(Space->TrackStore.AnyTrackHasData());
+}
+
+TEST_F(WorkspaceTest, SaveStoresTheTrialsButNoPlatformThatValidateRefuses) {
+    const QString second = "通道2";
+    const std::pair<std::function<void(CPlatform&)>, QString> faults[] = {
+        {[&](CPlatform& platform) {
+             platform.FindChannel(second)->AddZone(RectZone("水池", ZoneAttribute::General, 20, 20, 60, 60));
+         },
+         "请检测各通道下区域名称是否一致?"},
+        {[](CPlatform& platform) {
+             platform.Trigger = CEventOption{"停止", "水池", 3};
+         },
+         "触发器停止的关联区域水池已不存在,请删除该触发器后重新添加"},
+    };
+    for (const auto& [spoil, refusal] : faults) {
+        TestWorkspace space;
+        CPlatform& platform = space.StartExperiment();
+        AddNineCellArena(platform, kChannel);
+        AddNineCellArena(platform, second);
+        ASSERT_TRUE(space->StorePlatform());
+        space.AddTestedTrial(kAnimal, 1, kChannel, RoamingTrack(500, 25));
+        spoil(platform);
+        platform.MobilityThreshold = 40;
+        space->PlatformModifiedFlags |= PlatformChange::StateThresholds | PlatformChange::Trigger;
+        space->ChannelChangeMap.Mark(second, ChannelChange::ZoneSet);
+        space->ExperimentModifiedFlags = ExperimentChange::Platform | ExperimentChange::Trials;
+
+        EXPECT_FALSE(space->SaveExperiment(space->GetDefaultExperimentPath()));
+        EXPECT_THAT(Notices.Take(), ElementsAre(refusal));
+        EXPECT_TRUE(space->HasPlatformChanges() && space->ExperimentModifiedFlags && space->HasRecoveryMarker());
+        const std::unique_ptr<Workspace> stored = space.OpenBeside();
+        const CPlatform& kept = *stored->CurrentPlatform;
+        EXPECT_FALSE(kept.FindChannel(second)->FindZone("水池") || kept.Trigger) << refusal;
+        EXPECT_NE(kept.MobilityThreshold, 40) << refusal;
+        CTrackRecord* trial = stored->TrackStore.FindRecord(kTrial);
+        ASSERT_TRUE(trial && stored->TrackStore.LoadPoints(*trial)) << refusal;
+        EXPECT_EQ(trial->Points.GetCount(), 500);
+    }
 }
 
 TEST_F(WorkspaceTest, NewAndOpenChangeNothingWhenTheyFail) {

@@ -37,7 +37,9 @@ CEditAnimalFieldDlg::CEditAnimalFieldDlg(AnimalRecord& animal, std::span<const C
     connect(list, &CMyList::WM_LIST_CELL_EDITED, this,
             [this, list, &animal, fields = std::vector(fields.begin(), fields.end())](int row) {
                 const QString value = list->GetItemText(row, kValueColumn);
-                if (row < std::ssize(fields) && !fields[row].CheckValue(value, windowTitle()))
+                const CAnimalField field =
+                    row < std::ssize(fields) ? fields[row] : CAnimalField{.Name = "属性值", .Type = FieldType::Text};
+                if (!field.CheckValue(value, windowTitle()))
                     return list->SetItemText(row, kValueColumn, animal.attributeValues.value(row));
                 animal.SetAttributeValues(list->GetValues());
                 emit WM_ANIMAL_FIELD_EDITED();

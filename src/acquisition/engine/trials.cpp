@@ -9,7 +9,7 @@ cv::Size FrameSizeOf(const CPlatform& platform) {
 }
 
 bool StartExperiment(Workspace& workspace) {
-    workspace.ExperimentStarted = workspace.CurrentPlatform->Validate() && workspace.StorePlatform();
+    workspace.ExperimentStarted = workspace.StorePlatform();
     return workspace.ExperimentStarted;
 }
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr auto kOpenCaption = "打开实验";
 constexpr auto kSaveCaption = "保存实验";
+constexpr auto kNotSaved = "实验未能保存,请检查磁盘空间和保存位置后重新保存";
 
 /// Empty when the operator cancels.
 QString ChooseExperimentFile(QWidget& parent, const QString& title, const QString& start,
@@ -68,11 +69,15 @@ bool ExperimentCommands::Open() {
 bool ExperimentCommands::OnSaveExperiment() {
     if (!Shared.ExperimentModifiedFlags)
         return true;
+    const bool firstSave = !Shared.ExperimentFile->IsSaved();
+    // Edits that failed to be written at once need no file, and so neither a name nor a platform: they go where they
+    // would have gone, into the experiment's row, which the marker names.
+    if (firstSave && !Shared.CurrentPlatform && Shared.ExperimentModifiedFlags == ExperimentChange::Design)
+        return !Ask("是否保存当前实验?", kSaveCaption) || SaveRow();
     if (Shared.CurrentExperiment->name.isEmpty()) {
         Notify("请填写实验名称!");
         return false;
     }
-    const bool firstSave = !Shared.ExperimentFile->IsSaved();
     if (firstSave && !Shared.CurrentPlatform) {
         Notify("请继续完成实验平台设置,再保存实验!");
         return false;
@@ -87,8 +92,19 @@ bool ExperimentCommands::OnSaveExperiment() {
         return true;
     QString why;
     const bool saved = WithProgress(StatusBar, [&] { return Shared.SaveExperiment(path, &why); });
+    if (saved)
+        return true;
+    // Validate has told the operator what is wrong with it.
+    if (Shared.CurrentPlatform && !Shared.CurrentPlatform->FindFault().isEmpty())
+        Notify("实验平台未能保存,请按提示修改平台后重新保存实验", kSaveCaption);
+    else
+        Notify(kNotSaved + (why.isEmpty() ? QString() : "。" + why), kSaveCaption);
+    return false;
+}
+
+bool ExperimentCommands::SaveRow() {
+    const bool saved = WithProgress(StatusBar, [&] { return Shared.StoreExperimentRow(); });
     if (!saved)
-        Notify("实验未能保存,请检查磁盘空间和保存位置后重新保存" + (why.isEmpty() ? QString() : "。" + why),
-               kSaveCaption);
+        Notify(kNotSaved, kSaveCaption);
     return saved;
 }

@@ -17,6 +17,9 @@ public:
     bool OnSaveExperiment();
 
 private:
+    /// Writes the experiment's row alone, and says so when it cannot.
+    bool SaveRow();
+
     Workspace& Shared;
     QWidget& DialogParent;
     CProgStatusBar& StatusBar;

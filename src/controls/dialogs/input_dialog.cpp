@@ -13,9 +13,12 @@ constexpr int kLeastContentWidth = 260;
 }  // namespace
 
 bool CheckNameLength(const QString& name, int maxBytes, const QString& caption) {
-    if (FitsBytes(name, maxBytes))
+    if (HasLineBreak(name))
+        Notify("名称不能换行", caption);
+    else if (!FitsBytes(name, maxBytes))
+        Notify(QString("名称过长:最多%1个英文字符或%2个汉字").arg(maxBytes).arg(maxBytes / 2), caption);
+    else
         return true;
-    Notify(QString("名称过长:最多%1个英文字符或%2个汉字").arg(maxBytes).arg(maxBytes / 2), caption);
     return false;
 }
 

@@ -78,10 +78,14 @@ void CNewExprForm::OnNameChanged(const QString& name) {
     NamedLate = NamedLate || (Shared.ExperimentStarted && experiment.name.isEmpty());
     if (Shared.ExperimentStarted && !NamedLate)
         return Notify("实验已经开始,不能修改实验名称", "提示");
+    if (HasLineBreak(name)) {
+        Notify("实验名称不能换行", "提示");
+        return NameEdit->setText(experiment.name);
+    }
 
     Grid->SetEditable(true);
     experiment.SetName(name);
-    experiment.SaveName();
+    Shared.StoreExperimentPart(ExperimentPart::Name);
     emit WM_EXPERIMENT_INFO_CHANGED(ExperimentInfo::Name);
 }
 
@@ -89,7 +93,7 @@ void CNewExprForm::OnDescriptionChanged() {
     // Showing the stored text is no edit.
     if (const QString text = DescriptionEdit->toPlainText(); text != Shared.CurrentExperiment->description) {
         Shared.CurrentExperiment->SetDescription(text);
-        Shared.CurrentExperiment->SaveDescription();
+        Shared.StoreExperimentPart(ExperimentPart::Description);
     }
 }
 
@@ -133,7 +137,7 @@ void CNewExprForm::OnGroupValueEdited(int id, int field) {
 void CNewExprForm::StoreGroup(int id) {
     const GroupRecord group = Grid->ReadGroup(id);
     Shared.ExperimentGroups.UpsertGroup(id, group.name, group.animalCount, group.attributeValues);
-    Shared.CurrentExperiment->SaveAnimalInfo(Shared.ExperimentGroups);
+    Shared.StoreExperimentPart(ExperimentPart::Groups);
     emit WM_EXPERIMENT_INFO_CHANGED(ExperimentInfo::Groups);
 }
 
@@ -146,7 +150,7 @@ void CNewExprForm::OnAttributeFieldsChanged() {
     CExprGroupSet& groups = Shared.ExperimentGroups;
     groups.SetAttributeNames(Shared.CurrentPlatform ? Shared.CurrentPlatform->GetFieldNames() : QStringList());
     groups.ResetAttributeValues(QStringList(groups.GetAttributeNames().size()));
-    Shared.CurrentExperiment->SaveAnimalInfo(groups);
+    Shared.StoreExperimentPart(ExperimentPart::Groups);
 }
 
 void CNewExprForm::OnExperimentLoaded() {

@@ -27,7 +27,7 @@ void PlatformCommands::OnLoadPlatform() {
         return;
     ReplacePlatform(std::move(platform));
     Work.CurrentExperiment->SetPlatformName(dialog.GetName());
-    Work.CurrentExperiment->SavePlatformName();
+    Work.StoreExperimentPart(ExperimentPart::PlatformName);
 }
 
 void PlatformCommands::OnSavePlatform() {
@@ -82,8 +82,7 @@ bool PlatformCommands::PromptSavePlatform() {
         return true;
     // After No the marks stay: the next dialog may be cancelled, and the changes are then still there to be saved.
     const QString question = IsStored() ? "是否保存对平台%1的修改?" : "是否保存平台%1?";
-    return !Ask(question.arg(Work.CurrentPlatform->GetName()), "平台") ||
-           (Work.CurrentPlatform->Validate() && Work.StorePlatform());
+    return !Ask(question.arg(Work.CurrentPlatform->GetName()), "平台") || Work.StorePlatform();
 }
 
 bool PlatformCommands::IsStored() const {

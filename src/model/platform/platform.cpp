@@ -21,19 +21,15 @@ void RemoveNamed(Items& items, const QString& name) {
         items.erase(item);
 }
 
-bool Refuse(const QString& text) {
-    Notify(text);
-    return false;
-}
-
 }  // namespace
 
 bool CAnimalField::CheckValue(const QString& value, const QString& caption) const {
     // Only ASCII digits and the point: a comma or a full-width digit would be read as another number, or as none.
     static const QRegularExpression kDecimal(QRegularExpression::anchoredPattern(R"(-?([0-9]+(\.[0-9]*)?|\.[0-9]+))"));
-    if (Type == FieldType::Text || value.isEmpty() || kDecimal.match(value).hasMatch())
+    const bool text = Type == FieldType::Text;
+    if (text ? !HasLineBreak(value) : value.isEmpty() || kDecimal.match(value).hasMatch())
         return true;
-    Notify(QString("%1只能填写数值,如25.5").arg(GetTitle()), caption);
+    Notify(QString(text ? "%1不能换行" : "%1只能填写数值,如25.5").arg(GetTitle()), caption);
     return false;
 }
 
@@ -130,21 +126,28 @@ QStringList CPlatform::GetRelatedZoneNames() const {
     return names;
 }
 
-bool CPlatform::Validate() const {
+QString CPlatform::FindFault() const {
     if (Channels.empty())
-        return Refuse("请添加视频通道");
+        return "请添加视频通道";
     for (const ChannelHandle& channel : Channels)
         if (!channel->GetOutlineZone())
-            return Refuse(QString("%1:未设置平台轮廓图").arg(channel->ChannelName));
+            return QString("%1:未设置平台轮廓图").arg(channel->ChannelName);
     for (const ChannelHandle& channel : Channels)
         if (channel->GetZoneSummary() != Channels.front()->GetZoneSummary())
-            return Refuse("请检测各通道下区域名称是否一致?");
+            return "请检测各通道下区域名称是否一致?";
     const std::vector<char> keys = GetManualEventKeys();
     if (std::set(keys.begin(), keys.end()).size() != keys.size())
-        return Refuse("请检测各通道下手动记录事件快捷键是否重复?");
+        return "请检测各通道下手动记录事件快捷键是否重复?";
     // A trigger whose zone is gone would be taken for one on the outline, and end tests long before their time.
     if (Trigger && !GetRelatedZoneNames().contains(Trigger->RelativeZone))
-        return Refuse(QString("触发器%1的关联区域%2已不存在,请删除该触发器后重新添加")
-                          .arg(Trigger->EventName, Trigger->RelativeZone));
-    return true;
+        return QString("触发器%1的关联区域%2已不存在,请删除该触发器后重新添加")
+            .arg(Trigger->EventName, Trigger->RelativeZone);
+    return {};
+}
+
+bool CPlatform::Validate() const {
+    const QString fault = FindFault();
+    if (!fault.isEmpty())
+        Notify(fault);
+    return fault.isEmpty();
 }

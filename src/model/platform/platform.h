@@ -34,7 +34,8 @@ struct CAnimalField {
     /// The heading of its column: "体重(g)" for a numeric field, the bare name for a text.
     QString GetTitle() const { return Type == FieldType::Numeric ? Name + '(' + Unit + ')' : Name; }
     /// Whether the text may be an animal's value; if not, the operator is told. A numeric field takes a decimal number
-    /// with an optional minus sign and at most one point, such as "-25.5", or nothing; a text field takes any text.
+    /// with an optional minus sign and at most one point, such as "-25.5", or nothing; a text field takes any text on
+    /// one line.
     bool CheckValue(const QString& value, const QString& caption) const;
     bool operator==(const CAnimalField&) const = default;
 };
@@ -103,6 +104,8 @@ public:
     /// and its outline.
     QStringList GetRelatedZoneNames() const;
 
+    /// Why trials cannot run on it and it may not be stored; empty when they can.
+    QString FindFault() const;
     /// Whether trials can run on it. If not, the operator is told why.
     bool Validate() const;
 

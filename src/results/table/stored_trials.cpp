@@ -72,9 +72,15 @@ std::vector<TrialResult> AnalyseTimeSegments(Workspace& workspace, const Progres
     return trials;
 }
 
-void RecomputeTrials(Workspace& workspace, const Progress& progress) {
+bool RecomputeTrials(Workspace& workspace, const Progress& progress) {
     if (workspace.TrackStore.IsEmpty())
-        return;
+        return true;
+    // Indices computed on a platform that cannot be stored would belong to no stored platform, and a trigger on a lost
+    // zone would give wrong latencies. What waits to be stored is stored all the same.
+    if (workspace.CurrentPlatform && !workspace.CurrentPlatform->Validate()) {
+        workspace.StoreUnsavedTrials();
+        return false;
+    }
     // If this fails the changes stay pending, and the next save tries again.
     workspace.StorePlatform();
     ForEachTestedTrial(workspace, progress, [&](CTrackRecord& record, CTrackAnalysis& analysis) {
@@ -83,4 +89,5 @@ void RecomputeTrials(Workspace& workspace, const Progress& progress) {
             workspace.StoreTrial(record);
         }
     });
+    return true;
 }

@@ -19,5 +19,6 @@ std::vector<TrialResult> ReadWholeTrials(Workspace& workspace);
 std::vector<TrialResult> AnalyseTimeSegments(Workspace& workspace, const Progress& progress);
 
 /// Stores the platform's pending changes, then computes and stores every trial's indices again. A trial whose
-/// points cannot be read keeps those that it has.
-void RecomputeTrials(Workspace& workspace, const Progress& progress);
+/// points cannot be read keeps those that it has. A platform that Validate refuses is neither stored nor used: then
+/// only the trials that wait to be stored are stored, and the result is false.
+bool RecomputeTrials(Workspace& workspace, const Progress& progress);
