@@ -1,5 +1,6 @@
 #include <chrono>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -60,6 +61,32 @@ TEST(Connection, ThatCannotOpenSaysSoOnceAndThenFailsEveryOperation) {
         EXPECT_THAT(notices.Take(), ElementsAre("读取表ExperimentResult失败", "读取表PlatformSetting失败"));
     }
     EXPECT_FALSE(QFile::exists(missing));
+}
+
+TEST(Connection, NamesAMissingDatabaseAndMakesNothingInItsPlace) {
+    const TestProgramFolder folder;
+    const QString missing = folder.UserFolder + "/missing.mdb";
+    const QStringList before = QDir(folder.UserFolder).entryList(QDir::AllEntries | QDir::Hidden);
+    NoticeRecorder notices;
+    EXPECT_FALSE(CDbConnection(missing, folder.Password).IsOpen());
+    EXPECT_THAT(notices.Take(),
+                ElementsAre("数据库文件" + missing + "不存在,未在其位置新建任何文件;请从备份中放回该文件"));
+    EXPECT_EQ(QDir(folder.UserFolder).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+TEST(Connection, OpensNothingButARegularFile) {
+    const TestProgramFolder folder;
+    const QString link = folder.Path + "/link.mdb", fifo = folder.Path + "/fifo.mdb";
+    ASSERT_TRUE(QFile::link(folder.DatabasePath, link) && mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const std::pair<QString, QString> cases[] = {
+        {link, "是一个符号链接"}, {fifo, "不是普通文件"}, {folder.UserFolder, "是一个文件夹"}};
+    for (const auto& [path, refusal] : cases) {
+        NoticeRecorder notices;
+        EXPECT_FALSE(CDbConnection(path, folder.Password).IsOpen());
+        const QStringList texts = notices.Take();
+        ASSERT_THAT(texts, SizeIs(1));
+        EXPECT_TRUE(texts[0].startsWith(path + refusal)) << texts[0];
+    }
 }
 
 TEST(Connection, WithAWrongOrMissingKeyPointsToTheSettingsThatBelongToTheDatabase) {
