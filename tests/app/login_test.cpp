@@ -89,12 +89,14 @@ TEST_F(Login, OnlyTheSelectedUsersOwnPasswordLetsThemIn) {
 TEST_F(Login, RegistrationRefusesWhatCouldNotBeUsed) {
     Register("taken", "secret", "secret");
     const std::array<QString, 4> cases[] = {
-        {"taken", "a", "a", "该用户名已被注册"},        {"same", "same", "same", "用户名与密码内容不能相同"},
-        {"new", "a", "b", "两次输入的密码不一致"},      {"../up", "a", "a", "用户名将用作目录名"},
-        {"..", "a", "a", "用户名将用作目录名"},         {"", "a", "a", "用户名将用作目录名"},
-        {" ", "a", "a", "用户名将用作目录名"},          {"bob ", "a", "a", "用户名将用作目录名"},
-        {"\u3000张三", "a", "a", "用户名将用作目录名"}, {"new", "", "", "密码为空"},
-        {QString(13, u'王'), "a", "a", "名称过长"}};
+        {"taken", "a", "a", "该用户名已被注册"},         {"same", "same", "same", "用户名与密码内容不能相同"},
+        {"new", "a", "b", "两次输入的密码不一致"},       {"../up", "a", "a", "用户名将用作目录名"},
+        {"..", "a", "a", "用户名将用作目录名"},          {"", "a", "a", "用户名将用作目录名"},
+        {" ", "a", "a", "用户名将用作目录名"},           {"bob ", "a", "a", "用户名将用作目录名"},
+        {"\u3000张三", "a", "a", "用户名将用作目录名"},  {"new", "", "", "密码为空"},
+        {"taken\u200B", "a", "a", "用户名将用作目录名"}, {"\u202Eneket", "a", "a", "用户名将用作目录名"},
+        {"ta\u00ADken", "a", "a", "用户名将用作目录名"}, {"ta\u2066ken", "a", "a", "用户名将用作目录名"},
+        {"ta\u3164ken", "a", "a", "用户名将用作目录名"}, {QString(13, u'王'), "a", "a", "名称过长"}};
     for (const auto& [name, password, confirmation, refusal] : cases) {
         Register(name, password, confirmation);
         EXPECT_TRUE(Notices.Take().join('|').startsWith(refusal)) << name;
@@ -132,14 +134,21 @@ TEST_F(Login, RemovingAUserNeedsThePasswordAndAYes) {
 
 TEST_F(Login, AccountsWhoseNamesCannotNameAFolderAreNeverActedOn) {
     // As a damaged or tampered table holds them, past the registration's checks.
-    const QStringList names = {"..", "a/../b", "", "bob ", QString(13, u'王')};
+    const QStringList names = {"..", "a/../b", "", "bob ", QString(13, u'王'), "bob\u200B", "\u202Ebob"};
     {
         CUserInfoTable table(GetSharedDatabasePath(Folder.Path), Folder.Password);
         for (const QString& name : names)
             ASSERT_TRUE(table.AddUser(name, "secret"));
     }
+    // Two names that are not UTF-8, which would both read as "bob" and a replacement character, and one after a byte
+    // order mark, which would read as "bob".
+    CDbConnection(GetSharedDatabasePath(Folder.Path), Folder.Password)
+        .Execute(
+            "INSERT INTO UserInfo SELECT CAST(X'626f62ff' AS TEXT), Password FROM UserInfo LIMIT 1;"
+            "INSERT INTO UserInfo SELECT CAST(X'626f62c0af' AS TEXT), Password FROM UserInfo LIMIT 1;"
+            "INSERT INTO UserInfo SELECT CAST(X'efbbbf626f62' AS TEXT), Password FROM UserInfo LIMIT 1");
     Show();
-    EXPECT_THAT(Notices.Take(), ElementsAre("用户表中有5个用户名不能用作目录名,这些用户未列出"));
+    EXPECT_THAT(Notices.Take(), ElementsAre("用户表中有10个用户名不能用作目录名,这些用户未列出"));
     EXPECT_EQ(Users().count(), 0);
     EXPECT_FALSE(Find(*Dialog, "passwordEdit").isEnabled());
 
@@ -153,7 +162,7 @@ TEST_F(Login, AccountsWhoseNamesCannotNameAFolderAreNeverActedOn) {
     }
     EXPECT_NE(Dialog->result(), QDialog::Accepted);
     EXPECT_EQ(TreeOf(Folder.Path), tree);
-    EXPECT_EQ(CountAccounts(GetSharedDatabasePath(Folder.Path), Folder.Password), names.size() + 1);
+    EXPECT_EQ(CountAccounts(GetSharedDatabasePath(Folder.Path), Folder.Password), names.size() + 4);
 }
 
 TEST_F(Login, ANewUsersDatabasesHoldNoAccount) {

@@ -146,6 +146,28 @@ TEST_F(DatabaseTest, AccountsAreKeptByExactNameWithSaltedHashes) {
     EXPECT_THAT(table.ListUsers(), ElementsAre(testing::Field(&UserInfoRecord::name, "Lin")));
 }
 
+TEST(UserNames, ThatHoldInvisibleCharactersAreRefused) {
+    const QString hidden[] = {"alice\u200B",
+                              "\u202Eecila",
+                              "a\u200Dlice",
+                              "alice\u00AD",
+                              "ali\uFEFFce",
+                              "ali\u2066ce",
+                              "alice\uFE0F",
+                              "alice\U000E0041",
+                              "alice\u0378",
+                              "alice\uFDD0",
+                              "ali\u3164ce",
+                              "alice\u2028",
+                              "alice\u2800",
+                              "alice" + QString(QChar(0xD800)),
+                              QString(QChar(0xDC00)) + "alice"};
+    for (const QString& name : hidden)
+        EXPECT_FALSE(UserInfoRecord::IsUsableName(name)) << QString::number(name.back().unicode(), 16);
+    for (const char* name : {"alice", "张三", "Zoë", "ali ce", "\U00020000"})
+        EXPECT_TRUE(UserInfoRecord::IsUsableName(name)) << name;
+}
+
 TEST_F(DatabaseTest, AnExperimentKeepsItsOwnTextsAndEmptyGroupsStayEmpty) {
     CExperiment experiment = Db.Experiments.CreateExperiment().value();
     const CExperiment other = Db.Experiments.CreateExperiment().value();
