@@ -98,13 +98,13 @@ CUserInfoTable::CUserInfoTable(const QString& sharedDatabasePath, const QString&
 CUserInfoTable::CUserInfoTable(std::unique_ptr<CDbConnection> connection)
     : DbTable(*connection, u"UserInfo"), OwnConnection(std::move(connection)) {}
 
-std::vector<UserInfoRecord> CUserInfoTable::ListUsers() const {
-    std::vector<UserInfoRecord> users;
+std::optional<std::vector<UserInfoRecord>> CUserInfoTable::ListUsers() const {
     // A database that did not open has just been reported.
     if (!Connection.IsOpen())
-        return users;
+        return std::nullopt;
+    std::vector<UserInfoRecord> users;
     int unusable = 0;
-    Connection.Atomically(kProviderText, [&] {
+    const bool listed = Connection.Atomically(kProviderText, [&] {
         for (auto row = Select(kProviderText, "SELECT UserName, Password FROM UserInfo ORDER BY rowid"); row.Next();) {
             if (const std::optional<QString> name = DecodeName(row.GetBytes(0));
                 name && UserInfoRecord::IsUsableName(*name) && FitsBytes(*name, UserInfoRecord::kMaxNameBytes))
@@ -113,6 +113,8 @@ std::vector<UserInfoRecord> CUserInfoTable::ListUsers() const {
                 ++unusable;
         }
     });
+    if (!listed)
+        return std::nullopt;
     // Not again at each listing that follows a registration or removal.
     if (unusable > ToldUnusable)
         Notify(QString("用户表中有%1个用户名不能用作目录名,这些用户未列出").arg(unusable));

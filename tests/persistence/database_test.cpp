@@ -133,7 +133,7 @@ TEST_F(DatabaseTest, AccountsAreKeptByExactNameWithSaltedHashes) {
     EXPECT_FALSE(table.AddUser("lin", "other"));
     EXPECT_THAT(Notices.Take(), SizeIs(1));
 
-    const auto users = CUserInfoTable(GetSharedDatabasePath(Folder.Path), Folder.Password).ListUsers();
+    const auto users = CUserInfoTable(GetSharedDatabasePath(Folder.Path), Folder.Password).ListUsers().value();
     ASSERT_THAT(users, SizeIs(2));
     EXPECT_TRUE(users[0].password.startsWith("$argon2id$"));
     EXPECT_NE(users[0].password, users[1].password);
@@ -143,7 +143,7 @@ TEST_F(DatabaseTest, AccountsAreKeptByExactNameWithSaltedHashes) {
 
     EXPECT_FALSE(table.DeleteUser("LIN"));
     EXPECT_TRUE(table.DeleteUser("lin"));
-    EXPECT_THAT(table.ListUsers(), ElementsAre(testing::Field(&UserInfoRecord::name, "Lin")));
+    EXPECT_THAT(table.ListUsers().value(), ElementsAre(testing::Field(&UserInfoRecord::name, "Lin")));
 }
 
 TEST(UserNames, ThatHoldInvisibleCharactersAreRefused) {
