@@ -22,10 +22,15 @@ using testing::SizeIs;
 
 namespace {
 
-int CountAccounts(const QString& databasePath, const QString& password) {
+/// The number that the query gives.
+int Count(const QString& databasePath, const QString& password, const char* query) {
     CDbConnection database(databasePath, password);
-    DbStatement row = database.OpenTable(u"UserInfo", "SELECT count(*) FROM UserInfo", kProviderText);
+    DbStatement row = database.OpenTable(u"UserInfo", query, kProviderText);
     return row.Next() ? row.GetInt(0) : -1;
+}
+
+int CountAccounts(const QString& databasePath, const QString& password) {
+    return Count(databasePath, password, "SELECT count(*) FROM UserInfo");
 }
 
 /// Every file and folder under the folder.
@@ -208,12 +213,23 @@ TEST_F(Login, AccountsWhoseNamesCannotNameAFolderAreNeverActedOn) {
 }
 
 TEST_F(Login, ANewUsersDatabasesHoldNoAccount) {
+    // Whatever else the shared database holds is the template of every user's database.
+    CDbConnection(GetSharedDatabasePath(Folder.Path), Folder.Password)
+        .Execute(
+            "INSERT INTO PlatformSetting (PlatformName) VALUES ('模板平台');"
+            "INSERT INTO ExperimentResult (Name) VALUES ('占位')");
     Register("张三", "secret", "secret");
     Register("李四", "secret", "secret");
     for (const QString& user : QStringList{"张三", "李四"})
         for (const QString& database :
-             {GetUserDatabasePath(Folder.Path, user), GetUserFolderPath(Folder.Path, user) + "/temp.mdb"})
+             {GetUserDatabasePath(Folder.Path, user), GetUserFolderPath(Folder.Path, user) + "/temp.mdb"}) {
             EXPECT_EQ(CountAccounts(database, Folder.Password), 0) << database;
+            for (const char* query : {"SELECT count(*) FROM sqlite_master", "SELECT count(*) FROM PlatformSetting",
+                                      "SELECT seq FROM sqlite_sequence WHERE name = 'ExperimentResult'"})
+                EXPECT_EQ(Count(database, Folder.Password, query),
+                          Count(GetSharedDatabasePath(Folder.Path), Folder.Password, query))
+                    << database << ' ' << query;
+        }
     EXPECT_EQ(CountAccounts(GetSharedDatabasePath(Folder.Path), Folder.Password), 2);
     EXPECT_THAT(Notices.Take(), IsEmpty());
 }

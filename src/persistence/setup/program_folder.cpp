@@ -81,7 +81,6 @@ void CopyAllButAccounts(CDbConnection& copy) {
                                    kProviderText);
          row.Next();)
         entries.push_back({row.GetText(0), row.GetText(1), row.GetBytes(2).toByteArray()});
-    bool sequences = false;
     // The tables first, then their rows, and only then indexes and triggers, which would act on those rows.
     for (const Entry& table : entries)
         if (table.Type == u"table")
@@ -90,13 +89,12 @@ void CopyAllButAccounts(CDbConnection& copy) {
         if (table.Type == u"table" && table.Name.compare(kAccountsTable, Qt::CaseInsensitive) != 0)
             copy.Execute(
                 ("INSERT INTO main." + Quoted(table.Name) + " SELECT * FROM shared." + Quoted(table.Name)).constData());
-    for (auto row =
-             copy.OpenTable(u"sqlite_master",
-                            "SELECT count(*) FROM shared.sqlite_master WHERE name = 'sqlite_sequence'", kProviderText);
-         row.Next();)
-        sequences = row.GetInt(0) > 0;
-    if (sequences)
-        copy.Execute("INSERT INTO main.sqlite_sequence SELECT * FROM shared.sqlite_sequence WHERE name <> 'UserInfo'");
+    // So that no key of a table with AUTOINCREMENT is given again.
+    if (DbStatement sequences =
+            copy.OpenTable(u"sqlite_master", "SELECT count(*) FROM shared.sqlite_master WHERE name = 'sqlite_sequence'",
+                           kProviderText);
+        sequences.Next() && sequences.GetInt(0) > 0)
+        copy.Execute("INSERT INTO main.sqlite_sequence SELECT * FROM shared.sqlite_sequence");
     for (const Entry& other : entries)
         if (other.Type != u"table")
             copy.Execute(other.Sql.constData());
