@@ -302,6 +302,15 @@ TEST_F(Login, RemovalActsOnlyOnARealFolderInItsPlace) {
     EXPECT_EQ(TreeOf(bob), bobs);
     EXPECT_EQ(TreeOf(elsewhere.path()), others);
     EXPECT_EQ(Users().count(), 2);
+
+    // Names that a damaged table could hold, which would lead out of the user's folder.
+    const QStringList everything = TreeOf(Folder.Path);
+    CUserInfoTable accounts = Accounts();
+    for (const QString& name : QStringList{"..", "bob/..", "bob/../..", "bob\u200B"}) {
+        EXPECT_FALSE(RemoveUser(Folder.Path, accounts, name)) << name;
+        EXPECT_TRUE(Notices.Take().join('|').startsWith("用户名" + name + "不能用作目录名")) << name;
+    }
+    EXPECT_EQ(TreeOf(Folder.Path), everything);
 }
 
 TEST_F(Login, ARegistrationCutShortLeavesNoCopyOfTheAccounts) {
