@@ -1,7 +1,10 @@
 #include "persistence/user_info_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+
+#include <QStringDecoder>
 
 #include <sodium.h>
 
@@ -23,10 +26,63 @@ QString HashPassword(const QString& password) {
     return QString::fromLatin1(hash.data());
 }
 
+/// Characters that Unicode tells renderers to show as nothing where they have no glyph of their own (its
+/// Default_Ignorable_Code_Point list): joiners, direction marks, fillers, variation selectors and tags.
+constexpr std::pair<char32_t, char32_t> kIgnorable[] = {
+    {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C},   {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},
+    {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+/// Shows as an empty cell, though it is a symbol.
+constexpr char32_t kBrailleBlank = 0x2800;
+
+/// Whether the character shows as nothing, or changes how the characters around it show, so that a name holding it
+/// could look like another name. Unassigned characters are among them: no font draws them yet.
+bool IsInvisible(char32_t character) {
+    switch (QChar::category(character)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_NotAssigned:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        break;
+    }
+    return QChar::isNonCharacter(character) || character == kBrailleBlank ||
+           std::ranges::any_of(kIgnorable, [character](const auto& range) {
+               return range.first <= character && character <= range.second;
+           });
+}
+
+/// Whether every character of the text can be seen; a surrogate without its partner cannot.
+bool IsAllVisible(QStringView text) {
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        char32_t character = text[index].unicode();
+        if (text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+            character = QChar::surrogateToUcs4(text[index], text[index + 1]);
+            ++index;
+        }
+        if (IsInvisible(character))
+            return false;
+    }
+    return true;
+}
+
+/// The text of stored bytes; none when they are not UTF-8, since several such names would read as one. A byte order
+/// mark is kept as the invisible character it is.
+std::optional<QString> DecodeName(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder(bytes);
+    return decoder.hasError() ? std::nullopt : std::optional(std::move(text));
+}
+
 }  // namespace
 
 bool UserInfoRecord::IsUsableName(const QString& name) {
-    return IsUsableFileName(name) && name == name.trimmed();
+    return IsUsableFileName(name) && name == name.trimmed() && IsAllVisible(name);
 }
 
 bool UserInfoRecord::AcceptsPassword(const QString& entered) const {
@@ -42,21 +98,23 @@ CUserInfoTable::CUserInfoTable(const QString& sharedDatabasePath, const QString&
 CUserInfoTable::CUserInfoTable(std::unique_ptr<CDbConnection> connection)
     : DbTable(*connection, u"UserInfo"), OwnConnection(std::move(connection)) {}
 
-std::vector<UserInfoRecord> CUserInfoTable::ListUsers() const {
-    std::vector<UserInfoRecord> users;
+std::optional<std::vector<UserInfoRecord>> CUserInfoTable::ListUsers() const {
     // A database that did not open has just been reported.
     if (!Connection.IsOpen())
-        return users;
+        return std::nullopt;
+    std::vector<UserInfoRecord> users;
     int unusable = 0;
-    Connection.Atomically(kProviderText, [&] {
+    const bool listed = Connection.Atomically(kProviderText, [&] {
         for (auto row = Select(kProviderText, "SELECT UserName, Password FROM UserInfo ORDER BY rowid"); row.Next();) {
-            if (UserInfoRecord user{row.GetText(0), row.GetText(1)};
-                UserInfoRecord::IsUsableName(user.name) && FitsBytes(user.name, UserInfoRecord::kMaxNameBytes))
-                users.push_back(std::move(user));
+            if (const std::optional<QString> name = DecodeName(row.GetBytes(0));
+                name && UserInfoRecord::IsUsableName(*name) && FitsBytes(*name, UserInfoRecord::kMaxNameBytes))
+                users.push_back({*name, row.GetText(1)});
             else
                 ++unusable;
         }
     });
+    if (!listed)
+        return std::nullopt;
     // Not again at each listing that follows a registration or removal.
     if (unusable > ToldUnusable)
         Notify(QString("用户表中有%1个用户名不能用作目录名,这些用户未列出").arg(unusable));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "persistence/database/db_table.h"
@@ -9,8 +10,9 @@ struct UserInfoRecord {
     /// The limit of a name, in code page bytes.
     static constexpr int kMaxNameBytes = 24;
 
-    /// Whether the name can name the account's folder: one usable file name without blanks at either end, where it
-    /// would look like another name and other systems refuse it. An account's name also fits kMaxNameBytes.
+    /// Whether the name can name the account's folder: one usable file name without blanks at either end and without
+    /// invisible characters (format marks, joiners, fillers, unassigned ones), with which it would look like another
+    /// name, and which other systems refuse. An account's name also fits kMaxNameBytes.
     static bool IsUsableName(const QString& name);
 
     QString name;
@@ -24,9 +26,10 @@ class CUserInfoTable : private DbTable {
 public:
     CUserInfoTable(const QString& sharedDatabasePath, const QString& databasePassword);
 
-    /// In the order of their registration. An account whose name is not usable, which only a damaged or tampered
-    /// table holds, is left out, so that nothing acts on its folder; the operator is told once.
-    std::vector<UserInfoRecord> ListUsers() const;
+    /// In the order of their registration; none when the table could not be read, which has been reported. An
+    /// account whose name is not usable or not UTF-8, which only a damaged or tampered table holds, is left out, so
+    /// that nothing acts on its folder; the operator is told once.
+    std::optional<std::vector<UserInfoRecord>> ListUsers() const;
     /// False for a name that is taken.
     bool AddUser(const QString& name, const QString& password);
     /// False when no account has exactly that name.

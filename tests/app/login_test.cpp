@@ -1,3 +1,7 @@
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
@@ -6,6 +10,7 @@
 
 #include "app/login/log_up_dlg.h"
 #include "app/login/user_folders.h"
+#include "base/files.h"
 #include "controls/views/list_box_ex.h"
 #include "support/modal_driver.h"
 #include "support/notice_recorder.h"
@@ -17,10 +22,15 @@ using testing::SizeIs;
 
 namespace {
 
-int CountAccounts(const QString& databasePath, const QString& password) {
+/// The number that the query gives.
+int Count(const QString& databasePath, const QString& password, const char* query) {
     CDbConnection database(databasePath, password);
-    DbStatement row = database.OpenTable(u"UserInfo", "SELECT count(*) FROM UserInfo", kProviderText);
+    DbStatement row = database.OpenTable(u"UserInfo", query, kProviderText);
     return row.Next() ? row.GetInt(0) : -1;
+}
+
+int CountAccounts(const QString& databasePath, const QString& password) {
+    return Count(databasePath, password, "SELECT count(*) FROM UserInfo");
 }
 
 /// Every file and folder under the folder.
@@ -32,6 +42,41 @@ QStringList TreeOf(const QString& folder) {
         paths << entry.next();
     paths.sort();
     return paths;
+}
+
+/// The databases under the folder, other than the shared one, that hold an account.
+QStringList FilesHoldingAccounts(const QString& folder, const QString& password) {
+    const NoticeRecorder quiet;
+    QStringList holding;
+    for (QDirIterator entry(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+         entry.hasNext();) {
+        const QString path = entry.next();
+        if (path == GetSharedDatabasePath(folder) || !path.contains(".mdb"))
+            continue;
+        CDbConnection database(path, password);
+        try {
+            DbStatement row = database.OpenTable(u"UserInfo", "SELECT count(*) FROM UserInfo", kProviderText);
+            if (row.Next() && row.GetInt(0) > 0)
+                holding << path;
+        } catch (const DbError&) {
+        }
+    }
+    return holding;
+}
+
+/// Runs the work in a child process that is killed at the step, as kill -9 or a power cut would end it there.
+void KillAt(AccountStep killed, const std::function<void(const AccountStepHook&)>& work) {
+    const pid_t child = fork();
+    if (child == 0) {
+        work([killed](AccountStep step) {
+            if (step == killed)
+                raise(SIGKILL);
+        });
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the step was never reached";
 }
 
 class Login : public testing::Test {
@@ -57,6 +102,8 @@ protected:
     }
 
     CListBoxEx& Users() { return Find<CListBoxEx>(*Dialog, "userList"); }
+
+    CUserInfoTable Accounts() const { return {GetSharedDatabasePath(Folder.Path), Folder.Password}; }
 
     NoticeRecorder Notices;
     TestProgramFolder Folder;
@@ -89,12 +136,14 @@ TEST_F(Login, OnlyTheSelectedUsersOwnPasswordLetsThemIn) {
 TEST_F(Login, RegistrationRefusesWhatCouldNotBeUsed) {
     Register("taken", "secret", "secret");
     const std::array<QString, 4> cases[] = {
-        {"taken", "a", "a", "该用户名已被注册"},        {"same", "same", "same", "用户名与密码内容不能相同"},
-        {"new", "a", "b", "两次输入的密码不一致"},      {"../up", "a", "a", "用户名将用作目录名"},
-        {"..", "a", "a", "用户名将用作目录名"},         {"", "a", "a", "用户名将用作目录名"},
-        {" ", "a", "a", "用户名将用作目录名"},          {"bob ", "a", "a", "用户名将用作目录名"},
-        {"\u3000张三", "a", "a", "用户名将用作目录名"}, {"new", "", "", "密码为空"},
-        {QString(13, u'王'), "a", "a", "名称过长"}};
+        {"taken", "a", "a", "该用户名已被注册"},         {"same", "same", "same", "用户名与密码内容不能相同"},
+        {"new", "a", "b", "两次输入的密码不一致"},       {"../up", "a", "a", "用户名将用作目录名"},
+        {"..", "a", "a", "用户名将用作目录名"},          {"", "a", "a", "用户名将用作目录名"},
+        {" ", "a", "a", "用户名将用作目录名"},           {"bob ", "a", "a", "用户名将用作目录名"},
+        {"\u3000张三", "a", "a", "用户名将用作目录名"},  {"new", "", "", "密码为空"},
+        {"taken\u200B", "a", "a", "用户名将用作目录名"}, {"\u202Eneket", "a", "a", "用户名将用作目录名"},
+        {"ta\u00ADken", "a", "a", "用户名将用作目录名"}, {"ta\u2066ken", "a", "a", "用户名将用作目录名"},
+        {"ta\u3164ken", "a", "a", "用户名将用作目录名"}, {QString(13, u'王'), "a", "a", "名称过长"}};
     for (const auto& [name, password, confirmation, refusal] : cases) {
         Register(name, password, confirmation);
         EXPECT_TRUE(Notices.Take().join('|').startsWith(refusal)) << name;
@@ -132,14 +181,21 @@ TEST_F(Login, RemovingAUserNeedsThePasswordAndAYes) {
 
 TEST_F(Login, AccountsWhoseNamesCannotNameAFolderAreNeverActedOn) {
     // As a damaged or tampered table holds them, past the registration's checks.
-    const QStringList names = {"..", "a/../b", "", "bob ", QString(13, u'王')};
+    const QStringList names = {"..", "a/../b", "", "bob ", QString(13, u'王'), "bob\u200B", "\u202Ebob"};
     {
         CUserInfoTable table(GetSharedDatabasePath(Folder.Path), Folder.Password);
         for (const QString& name : names)
             ASSERT_TRUE(table.AddUser(name, "secret"));
     }
+    // Two names that are not UTF-8, which would both read as "bob" and a replacement character, and one after a byte
+    // order mark, which would read as "bob".
+    CDbConnection(GetSharedDatabasePath(Folder.Path), Folder.Password)
+        .Execute(
+            "INSERT INTO UserInfo SELECT CAST(X'626f62ff' AS TEXT), Password FROM UserInfo LIMIT 1;"
+            "INSERT INTO UserInfo SELECT CAST(X'626f62c0af' AS TEXT), Password FROM UserInfo LIMIT 1;"
+            "INSERT INTO UserInfo SELECT CAST(X'efbbbf626f62' AS TEXT), Password FROM UserInfo LIMIT 1");
     Show();
-    EXPECT_THAT(Notices.Take(), ElementsAre("用户表中有5个用户名不能用作目录名,这些用户未列出"));
+    EXPECT_THAT(Notices.Take(), ElementsAre("用户表中有10个用户名不能用作目录名,这些用户未列出"));
     EXPECT_EQ(Users().count(), 0);
     EXPECT_FALSE(Find(*Dialog, "passwordEdit").isEnabled());
 
@@ -153,16 +209,27 @@ TEST_F(Login, AccountsWhoseNamesCannotNameAFolderAreNeverActedOn) {
     }
     EXPECT_NE(Dialog->result(), QDialog::Accepted);
     EXPECT_EQ(TreeOf(Folder.Path), tree);
-    EXPECT_EQ(CountAccounts(GetSharedDatabasePath(Folder.Path), Folder.Password), names.size() + 1);
+    EXPECT_EQ(CountAccounts(GetSharedDatabasePath(Folder.Path), Folder.Password), names.size() + 4);
 }
 
 TEST_F(Login, ANewUsersDatabasesHoldNoAccount) {
+    // Whatever else the shared database holds is the template of every user's database.
+    CDbConnection(GetSharedDatabasePath(Folder.Path), Folder.Password)
+        .Execute(
+            "INSERT INTO PlatformSetting (PlatformName) VALUES ('模板平台');"
+            "INSERT INTO ExperimentResult (Name) VALUES ('占位')");
     Register("张三", "secret", "secret");
     Register("李四", "secret", "secret");
     for (const QString& user : QStringList{"张三", "李四"})
         for (const QString& database :
-             {GetUserDatabasePath(Folder.Path, user), GetUserFolderPath(Folder.Path, user) + "/temp.mdb"})
+             {GetUserDatabasePath(Folder.Path, user), GetUserFolderPath(Folder.Path, user) + "/temp.mdb"}) {
             EXPECT_EQ(CountAccounts(database, Folder.Password), 0) << database;
+            for (const char* query : {"SELECT count(*) FROM sqlite_master", "SELECT count(*) FROM PlatformSetting",
+                                      "SELECT seq FROM sqlite_sequence WHERE name = 'ExperimentResult'"})
+                EXPECT_EQ(Count(database, Folder.Password, query),
+                          Count(GetSharedDatabasePath(Folder.Path), Folder.Password, query))
+                    << database << ' ' << query;
+        }
     EXPECT_EQ(CountAccounts(GetSharedDatabasePath(Folder.Path), Folder.Password), 2);
     EXPECT_THAT(Notices.Take(), IsEmpty());
 }
@@ -187,4 +254,134 @@ TEST_F(Login, ARegistrationThatFailsLeavesNoAccountAndNoFolder) {
     EXPECT_EQ(Users().count(), 0);
     EXPECT_FALSE(QFile::exists(folder));
     EXPECT_EQ(CountAccounts(GetSharedDatabasePath(Folder.Path), Folder.Password), 0);
+}
+
+TEST_F(Login, ALinkOrAFolderInANewUsersPlaceIsNeverTakenOver) {
+    Register("bob", "secret", "secret");
+    const QString bob = GetUserFolderPath(Folder.Path, "bob");
+    const QTemporaryDir elsewhere;
+    const QString database = Folder.Path + "/Database/";
+    ASSERT_TRUE(QFile::link(bob, database + "alice") && QFile::link(elsewhere.path(), database + "carol"));
+    // Kept files that are links, as an earlier version of registration would have used them.
+    ASSERT_TRUE(QDir().mkpath(database + "dave") && QFile::link(bob + "/bob.mdb", database + "dave/dave.mdb") &&
+                QFile::link(bob + "/temp.mdb", database + "dave/temp.mdb") &&
+                QFile::link(elsewhere.path(), database + "dave/Video"));
+    const QStringList bobs = TreeOf(bob), others = TreeOf(elsewhere.path()), daves = TreeOf(database + "dave");
+
+    // The folder of the fixture's user, whose account is gone, as an interrupted removal of an earlier version left it.
+    const QStringList leftover = TreeOf(Folder.UserFolder);
+    for (const QString& name : {QString("alice"), QString("carol"), QString("dave"), Folder.UserName}) {
+        Register(name, "secret", "secret");
+        EXPECT_THAT(Notices.Take(), ElementsAre(QDir::toNativeSeparators(database + name) +
+                                                "已存在,但不属于任何用户,不能用此名注册,以免其中的数据归新用户所有。"
+                                                "请由实验室确认后删除或移走它,或从备份中恢复该用户"));
+    }
+    EXPECT_EQ(Users().count(), 1);
+    EXPECT_EQ(TreeOf(bob), bobs);
+    EXPECT_EQ(TreeOf(elsewhere.path()), others);
+    EXPECT_EQ(TreeOf(database + "dave"), daves);
+    EXPECT_EQ(TreeOf(Folder.UserFolder), leftover);
+    EXPECT_EQ(CountAccounts(GetSharedDatabasePath(Folder.Path), Folder.Password), 1);
+}
+
+TEST_F(Login, RemovalActsOnlyOnARealFolderInItsPlace) {
+    Register("bob", "secret", "secret");
+    Register("erin", "secret", "secret");
+    const QString bob = GetUserFolderPath(Folder.Path, "bob"), erin = GetUserFolderPath(Folder.Path, "erin");
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::copy(Folder.DatabasePath, elsewhere.filePath("kept.mdb")));
+    const QStringList bobs = TreeOf(bob), others = TreeOf(elsewhere.path());
+    const QString links[] = {bob, elsewhere.path(), elsewhere.filePath("kept.mdb")};
+    for (const QString& target : links) {
+        ASSERT_TRUE(DeleteFolderTree(erin) && QFile::link(target, erin));
+        Users().SetCurSel(1);
+        Try("secret", "removeUserButton");
+        EXPECT_THAT(Notices.Take().last().toStdString(), testing::StartsWith(erin.toStdString() + "是一个符号链接"));
+        EXPECT_EQ(QFileInfo(erin).symLinkTarget(), target);
+    }
+    EXPECT_EQ(TreeOf(bob), bobs);
+    EXPECT_EQ(TreeOf(elsewhere.path()), others);
+    EXPECT_EQ(Users().count(), 2);
+
+    // Names that a damaged table could hold, which would lead out of the user's folder.
+    const QStringList everything = TreeOf(Folder.Path);
+    CUserInfoTable accounts = Accounts();
+    for (const QString& name : QStringList{"..", "bob/..", "bob/../..", "bob\u200B"}) {
+        EXPECT_FALSE(RemoveUser(Folder.Path, accounts, name)) << name;
+        EXPECT_TRUE(Notices.Take().join('|').startsWith("用户名" + name + "不能用作目录名")) << name;
+    }
+    EXPECT_EQ(TreeOf(Folder.Path), everything);
+}
+
+TEST_F(Login, ARegistrationCutShortLeavesNoCopyOfTheAccounts) {
+    for (const char* name : {"alice", "bob"})
+        ASSERT_TRUE(Accounts().AddUser(name, "secret"));
+    // What an earlier version left when it was killed while registering the fixture's user: whole copies of the
+    // shared database, with every account's hash.
+    for (const QString& draft : {Folder.DatabasePath + ".new", Folder.UserFolder + "/temp.mdb.new"})
+        ASSERT_TRUE(QFile::copy(GetSharedDatabasePath(Folder.Path), draft));
+
+    Dialog.reset();
+    for (const AccountStep step : {AccountStep::FolderMade, AccountStep::AccountAdded}) {
+        const QString name = step == AccountStep::FolderMade ? "carol" : "dave";
+        KillAt(step, [&](const AccountStepHook& hook) {
+            CUserInfoTable accounts = Accounts();
+            RegisterUser(Folder.Path, accounts, name, "secret", Folder.Password, hook);
+        });
+        EXPECT_THAT(FilesHoldingAccounts(Folder.Path + "/Database/" + name, Folder.Password), IsEmpty());
+    }
+    EXPECT_THAT(FilesHoldingAccounts(Folder.Path, Folder.Password), SizeIs(2)) << "the earlier version's drafts";
+
+    // The next start finishes the registration whose account was stored, and removes every draft.
+    Show();
+    EXPECT_THAT(FilesHoldingAccounts(Folder.Path, Folder.Password), IsEmpty());
+    EXPECT_THAT(QDir(Folder.Path + "/Database").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                ElementsAre("dave", Folder.UserName));
+    EXPECT_THAT(QDir(Folder.UserFolder).entryList(QDir::Files), ElementsAre(Folder.UserName + ".mdb"));
+    EXPECT_THAT(QDir(GetUserFolderPath(Folder.Path, "dave")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                ElementsAre("dave.mdb", "temp.mdb", "Video"));
+    Register("carol", "secret", "secret");
+    EXPECT_THAT(Notices.Take(), IsEmpty());
+    ASSERT_EQ(Users().count(), 4);
+    Users().SetCurSel(2);
+    Try("secret", "loginButton");
+    EXPECT_EQ(Dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(Dialog->GetUserName(), "dave");
+}
+
+TEST_F(Login, ARemovalCutShortNeverHandsTheDataToTheNextUserOfTheName) {
+    for (const AccountStep step : {AccountStep::FolderMovedAside, AccountStep::AccountDeleted}) {
+        Show();
+        Register("carol", "old", "old");
+        const QString folder = GetUserFolderPath(Folder.Path, "carol");
+        QFile mine(folder + "/carol private.ravenfold");
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly) && mine.write("[Experiment]") > 0);
+        mine.close();
+        const QStringList tree = TreeOf(folder);
+
+        Dialog.reset();
+        KillAt(step, [&](const AccountStepHook& hook) {
+            CUserInfoTable accounts = Accounts();
+            RemoveUser(Folder.Path, accounts, "carol", hook);
+        });
+        Show();
+        Register("carol", "new", "new");
+        if (step == AccountStep::FolderMovedAside) {
+            // The account was never deleted: the old carol keeps her folder, and nobody else gets the name.
+            EXPECT_THAT(Notices.Take(), ElementsAre("该用户名已被注册"));
+            EXPECT_EQ(TreeOf(folder), tree);
+            Try("new", "loginButton");
+            EXPECT_NE(Dialog->result(), QDialog::Accepted);
+            Try("old", "removeUserButton");
+            EXPECT_EQ(Notices.Take().last(), "用户名:carol 注销成功");
+        } else {
+            EXPECT_THAT(Notices.Take(), IsEmpty());
+            EXPECT_FALSE(QFile::exists(folder + "/carol private.ravenfold"));
+            EXPECT_THAT(TreeOf(Folder.Path).filter("carol private"), IsEmpty());
+            Try("new", "removeUserButton");
+            EXPECT_EQ(Notices.Take().last(), "用户名:carol 注销成功");
+        }
+        EXPECT_THAT(QDir(Folder.Path + "/Database").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                    ElementsAre(Folder.UserName));
+    }
 }

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -62,6 +63,32 @@ TEST(Connection, ThatCannotOpenSaysSoOnceAndThenFailsEveryOperation) {
     EXPECT_FALSE(QFile::exists(missing));
 }
 
+TEST(Connection, NamesAMissingDatabaseAndMakesNothingInItsPlace) {
+    const TestProgramFolder folder;
+    const QString missing = folder.UserFolder + "/missing.mdb";
+    const QStringList before = QDir(folder.UserFolder).entryList(QDir::AllEntries | QDir::Hidden);
+    NoticeRecorder notices;
+    EXPECT_FALSE(CDbConnection(missing, folder.Password).IsOpen());
+    EXPECT_THAT(notices.Take(),
+                ElementsAre("数据库文件" + missing + "不存在,未在其位置新建任何文件;请从备份中放回该文件"));
+    EXPECT_EQ(QDir(folder.UserFolder).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+TEST(Connection, OpensNothingButARegularFile) {
+    const TestProgramFolder folder;
+    const QString link = folder.Path + "/link.mdb", fifo = folder.Path + "/fifo.mdb";
+    ASSERT_TRUE(QFile::link(folder.DatabasePath, link) && mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const std::pair<QString, QString> cases[] = {
+        {link, "是一个符号链接"}, {fifo, "不是普通文件"}, {folder.UserFolder, "是一个文件夹"}};
+    for (const auto& [path, refusal] : cases) {
+        NoticeRecorder notices;
+        EXPECT_FALSE(CDbConnection(path, folder.Password).IsOpen());
+        const QStringList texts = notices.Take();
+        ASSERT_THAT(texts, SizeIs(1));
+        EXPECT_TRUE(texts[0].startsWith(path + refusal)) << texts[0];
+    }
+}
+
 TEST(Connection, WithAWrongOrMissingKeyPointsToTheSettingsThatBelongToTheDatabase) {
     const TestProgramFolder folder;
     const QString notDatabase = folder.Path + "/text.mdb";
@@ -106,7 +133,7 @@ TEST_F(DatabaseTest, AccountsAreKeptByExactNameWithSaltedHashes) {
     EXPECT_FALSE(table.AddUser("lin", "other"));
     EXPECT_THAT(Notices.Take(), SizeIs(1));
 
-    const auto users = CUserInfoTable(GetSharedDatabasePath(Folder.Path), Folder.Password).ListUsers();
+    const auto users = CUserInfoTable(GetSharedDatabasePath(Folder.Path), Folder.Password).ListUsers().value();
     ASSERT_THAT(users, SizeIs(2));
     EXPECT_TRUE(users[0].password.startsWith("$argon2id$"));
     EXPECT_NE(users[0].password, users[1].password);
@@ -116,7 +143,29 @@ TEST_F(DatabaseTest, AccountsAreKeptByExactNameWithSaltedHashes) {
 
     EXPECT_FALSE(table.DeleteUser("LIN"));
     EXPECT_TRUE(table.DeleteUser("lin"));
-    EXPECT_THAT(table.ListUsers(), ElementsAre(testing::Field(&UserInfoRecord::name, "Lin")));
+    EXPECT_THAT(table.ListUsers().value(), ElementsAre(testing::Field(&UserInfoRecord::name, "Lin")));
+}
+
+TEST(UserNames, ThatHoldInvisibleCharactersAreRefused) {
+    const QString hidden[] = {"alice\u200B",
+                              "\u202Eecila",
+                              "a\u200Dlice",
+                              "alice\u00AD",
+                              "ali\uFEFFce",
+                              "ali\u2066ce",
+                              "alice\uFE0F",
+                              "alice\U000E0041",
+                              "alice\u0378",
+                              "alice\uFDD0",
+                              "ali\u3164ce",
+                              "alice\u2028",
+                              "alice\u2800",
+                              "alice" + QString(QChar(0xD800)),
+                              QString(QChar(0xDC00)) + "alice"};
+    for (const QString& name : hidden)
+        EXPECT_FALSE(UserInfoRecord::IsUsableName(name)) << QString::number(name.back().unicode(), 16);
+    for (const char* name : {"alice", "张三", "Zoë", "ali ce", "\U00020000"})
+        EXPECT_TRUE(UserInfoRecord::IsUsableName(name)) << name;
 }
 
 TEST_F(DatabaseTest, AnExperimentKeepsItsOwnTextsAndEmptyGroupsStayEmpty) {

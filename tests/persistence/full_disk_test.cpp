@@ -1,6 +1,11 @@
 #include <cerrno>
+#include <cstdlib>
+#include <iostream>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "store_fixture.h"
 
@@ -10,7 +15,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-/// A small tmpfs of this test process's own, in a mount namespace that nothing else sees. Mounting needs root.
+/// A small tmpfs of this test process's own, in a mount namespace that nothing else sees. Mounting needs root. It
+/// belongs in OnSmallDisk only, since the namespace lasts as long as the process.
 class SmallDisk {
 public:
     SmallDisk() {
@@ -46,16 +52,52 @@ private:
     bool Mounted = false;
 };
 
+/// The mount namespace of this process, by its number.
+ino_t MountNamespace() {
+    struct stat status {};
+    return stat("/proc/self/ns/mnt", &status) == 0 ? status.st_ino : 0;
+}
+
+/// Whether this process may have a mount namespace of its own, tried in a child that ends at once.
+bool MayMountItsOwn() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(unshare(CLONE_NEWNS) == 0 && mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+/// Runs the test on a SmallDisk, prints its failures and ends the process, whose exit status tells them.
+[[noreturn]] void RunOnSmallDiskAndExit(const std::function<void(SmallDisk&)>& test) {
+    {
+        SmallDisk disk;
+        if (disk.IsMounted())
+            test(disk);
+        else
+            ADD_FAILURE() << "no tmpfs could be mounted";
+    }
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    for (int part = 0; part < result.total_part_count(); ++part)
+        if (const testing::TestPartResult& failure = result.GetTestPartResult(part); failure.failed())
+            std::cerr << failure.file_name() << ':' << failure.line_number() << ": " << failure.message() << '\n';
+    std::exit(result.Failed() ? 1 : 0);
+}
+
+/// Runs the test on a SmallDisk in a process of its own, started afresh, so that the namespace ends with it and every
+/// later test of this process starts as the others do.
+void OnSmallDisk(const std::function<void(SmallDisk&)>& test) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunOnSmallDiskAndExit(test), testing::ExitedWithCode(0), "");
+}
+
 /// Ends a test of that many points on the channel "左", with one manual event.
 void RunTest(Stores& db, CTrackRecord& trial, int pointCount) {
     FinishTrial(db.Tracks, trial, *db.Platform, "左", RoamingTrack(pointCount, 25));
     trial.EventLog.Add(EventKind::ManualKey, "理毛", 1, 2);
 }
 
-TEST(FullDisk, AnExperimentOpensWithItsPlatformAndASaveSaysWhatWasNotSaved) {
-    SmallDisk disk;
-    if (!disk.IsMounted())
-        GTEST_SKIP() << "a tmpfs of its own needs root";
+/// An experiment on a disk that is full, then has room again.
+void OpenAndSaveOnAFullDisk(SmallDisk& disk) {
     const QByteArray tempFolder = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(disk.Path));
     const TestProgramFolder folder;
@@ -115,6 +157,14 @@ TEST(FullDisk, AnExperimentOpensWithItsPlatformAndASaveSaysWhatWasNotSaved) {
     ASSERT_TRUE(again.Tracks.LoadPoints(kept));
     EXPECT_EQ(kept.Points.GetCount(), 5000);
     EXPECT_THAT(notices.Take(), IsEmpty());
+}
+
+TEST(FullDisk, AnExperimentOpensWithItsPlatformAndASaveSaysWhatWasNotSaved) {
+    if (!MayMountItsOwn())
+        GTEST_SKIP() << "a tmpfs of its own needs root";
+    const ino_t before = MountNamespace();
+    OnSmallDisk(OpenAndSaveOnAFullDisk);
+    EXPECT_EQ(MountNamespace(), before);
 }
 
 }  // namespace

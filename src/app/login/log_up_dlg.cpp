@@ -6,7 +6,6 @@
 
 #include "app/login/user_folders.h"
 #include "app/login/user_reg_dlg.h"
-#include "base/files.h"
 #include "base/notice.h"
 #include "controls/buttons/shade_button.h"
 #include "controls/look/page_parts.h"
@@ -34,7 +33,9 @@ CLogUpDlg::CLogUpDlg(QString programFolder, const QString& databasePassword)
     PasswordEdit->setObjectName("passwordEdit");
     PasswordEdit->setEchoMode(QLineEdit::Password);
     LayoutControls();
-    ListUsers();
+    // Only a complete list tells which folders are whose.
+    if (ListUsers())
+        FinishInterruptedAccountChanges(ProgramFolder, Users);
 }
 
 void CLogUpDlg::LayoutControls() {
@@ -62,14 +63,16 @@ void CLogUpDlg::LayoutControls() {
     login->setDefault(true);
 }
 
-void CLogUpDlg::ListUsers() {
-    Users = UserTable.ListUsers();
+bool CLogUpDlg::ListUsers() {
+    std::optional<std::vector<UserInfoRecord>> listed = UserTable.ListUsers();
+    Users = listed.value_or(std::vector<UserInfoRecord>());
     UserList->clear();
     for (const UserInfoRecord& user : Users)
         UserList->AddItem(user.name, Picture::User);
     UserList->SetCurSel(0);
     PasswordEdit->setEnabled(!Users.empty());
     PasswordEdit->setFocus();
+    return listed.has_value();
 }
 
 QString CLogUpDlg::GetDatabasePath() const {
@@ -104,14 +107,8 @@ void CLogUpDlg::OnRegister() {
     dialog.SetUserList(Users);
     if (!dialog.DoModal())
         return;
-    // The account comes last, so that none is ever without its folder and database.
-    const QString name = dialog.GetUserName();
-    const std::optional<MadePaths> made = CreateUserFolders(ProgramFolder, name, DatabasePassword);
-    if (!made)
-        return;
-    if (!UserTable.AddUser(name, dialog.GetPassword()))
-        return RemoveMadePaths(*made);
-    ListUsers();
+    if (RegisterUser(ProgramFolder, UserTable, dialog.GetUserName(), dialog.GetPassword(), DatabasePassword))
+        ListUsers();
 }
 
 void CLogUpDlg::OnDeleteUser() {
@@ -120,12 +117,8 @@ void CLogUpDlg::OnDeleteUser() {
         return;
     const QString folder = GetUserFolderPath(ProgramFolder, *user);
     if (!Ask(QString("注销用户,目录%1将被删除,请提前做好备份工作,确认是否立即删除?").arg(folder), kRemoval) ||
-        !UserTable.DeleteUser(*user))
+        !RemoveUser(ProgramFolder, UserTable, *user))
         return;
-
-    // What is left of the folder would pass to the next user of that name.
-    if (IsDirectoryPath(folder) && !DeleteFolderTree(folder))
-        Notify(QString("目录%1未能完全删除,请手动删除").arg(folder), kRemoval);
     PasswordEdit->clear();
     ListUsers();
     Notify(QString("用户名:%1 注销成功").arg(*user), kRemoval, NoticeIcon::Information);

@@ -22,7 +22,8 @@ public:
 
 private:
     void LayoutControls();
-    void ListUsers();
+    /// False when the accounts could not be read, which has been reported.
+    bool ListUsers();
     /// The selected user, if the password is theirs. If not, the operator is told.
     std::optional<QString> Authenticate() const;
     void OnRegister();

@@ -1,22 +1,38 @@
 #pragma once
 
-#include <optional>
+#include <functional>
 #include <vector>
 
 #include <QString>
 
+#include "persistence/user_info_table.h"
+
 // Each user has a folder "Database/<name>" in the program folder, with a database, a spare copy of the empty one, and
-// the recordings.
+// the recordings. The account in the shared database decides whose a folder is: registration and removal change the
+// account and the folder together, so that an interruption never leaves a folder that the next user of the name could
+// take over. While an account is added or deleted, its folder waits in a private folder beside the users' folders,
+// from which the next start puts it in place or deletes it, as the account says.
 
 QString GetUserFolderPath(const QString& programFolder, const QString& user);
 QString GetUserDatabasePath(const QString& programFolder, const QString& user);
 
-/// The folders and files that one call of CreateUserFolders made, in the order it made them.
-using MadePaths = std::vector<QString>;
+/// The moments between the steps of registration and removal, where an interruption leaves its traces.
+enum class AccountStep { FolderMade, AccountAdded, FolderMovedAside, AccountDeleted };
+/// Called at each of those moments; only tests that interrupt the program there give one.
+using AccountStepHook = std::function<void(AccountStep)>;
 
-/// Makes whatever of the user's folder is missing, and overwrites nothing. On failure the operator is told, what was
-/// made is removed again, and nothing is returned.
-std::optional<MadePaths> CreateUserFolders(const QString& programFolder, const QString& user,
-                                           const QString& databasePassword);
-/// Removes what CreateUserFolders made, and nothing else.
-void RemoveMadePaths(const MadePaths& made);
+/// Adds the account with a new folder of its own. Refuses a name whose folder, or anything else at its path, is there
+/// already: what the program did not make is never handed to a new account. On failure the operator is told and
+/// nothing is left.
+bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const QString& user, const QString& password,
+                  const QString& databasePassword, const AccountStepHook& step = {});
+
+/// Deletes the account and its folder, which must be a real folder directly in "Database"; a link there, or anything
+/// else, is refused with nothing deleted. A missing folder is no hindrance. On failure the operator is told.
+bool RemoveUser(const QString& programFolder, CUserInfoTable& accounts, const QString& user,
+                const AccountStepHook& step = {});
+
+/// At start, before anyone logs in: finishes each registration or removal that was interrupted, as its account says
+/// (a folder whose account is there is put in place, any other is deleted), and deletes the drafts of users'
+/// databases that earlier versions made in users' folders, which hold every account's password hash.
+void FinishInterruptedAccountChanges(const QString& programFolder, const std::vector<UserInfoRecord>& accounts);

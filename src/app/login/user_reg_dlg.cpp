@@ -54,8 +54,9 @@ bool CUserRegDlg::CheckInput() {
     else if (GetPassword() != ConfirmEdit->text())
         Notify("两次输入的密码不一致", kCaption);
     else if (!UserInfoRecord::IsUsableName(name))
-        Notify(R"(用户名将用作目录名:不能为空,不能是“.”或“..”,首尾不能有空格,也不能含有 / \ : * ? " < > | 等字符)",
-               kCaption);
+        Notify(
+            R"(用户名将用作目录名:不能为空,不能是“.”或“..”,首尾不能有空格,也不能含有 / \ : * ? " < > | 等字符或看不见的字符(如零宽空格、文字方向控制符))",
+            kCaption);
     else if (GetPassword().isEmpty())
         Notify("密码为空", kCaption);
     else

@@ -47,6 +47,11 @@ CDbConnection::CDbConnection(const QString& path, const QString& password)
 }
 
 void CDbConnection::Open(const QString& path, const QString& password) {
+    // Opened without SQLITE_OPEN_CREATE: a missing database is never replaced by an empty one.
+    if (KindAt(path) == PathKind::Nothing)
+        throw DbError{QString("数据库文件%1不存在,未在其位置新建任何文件;请从备份中放回该文件").arg(path)};
+    if (const QString refusal = OwnFileRefusal(path); !refusal.isEmpty())
+        throw DbError{refusal};
     sqlite3* handle = nullptr;
     const int status = sqlite3_open_v2(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &handle,
                                        SQLITE_OPEN_READWRITE, nullptr);

@@ -22,6 +22,7 @@ constexpr std::string_view kPasswordKey = "Password";
 constexpr int kPasswordLetters = 12;
 /// The settings hold one short line; anything much larger is not the file that this program wrote.
 constexpr qint64 kMaxSettingsBytes = 4096;
+constexpr auto kAccountsTable = u"UserInfo";
 
 QString SettingsPath(const QString& programFolder) {
     return programFolder + "/Ravenfold.ini";
@@ -74,19 +75,42 @@ std::optional<QString> CreateDatabase(const QString& path, const QString& passwo
     return "cannot create " + path;
 }
 
-/// Deletes the accounts of a copy of the shared database, overwriting what they were.
-bool ClearAccounts(const QString& path, const QString& password) {
-    CDbConnection copy(path, password);
-    if (!copy.IsOpen())
-        return false;
-    try {
-        // The copy is thrown away if this fails, so it needs no journal file, which would hold the accounts again.
-        copy.Execute("PRAGMA journal_mode = MEMORY; PRAGMA secure_delete = ON; DELETE FROM UserInfo");
-        return true;
-    } catch (const DbError& error) {
-        Notify(error.Text);
-        return false;
-    }
+/// The text as an SQL name.
+QByteArray Quoted(const QString& name) {
+    return '"' + name.toUtf8().replace('"', "\"\"") + '"';
+}
+
+/// Copies the schema and the rows of the shared database into the empty one over the connection, all but the
+/// accounts, which thus are never written anywhere else.
+void CopyAllButAccounts(CDbConnection& copy) {
+    struct Entry {
+        QString Type, Name;
+        QByteArray Sql;
+    };
+    std::vector<Entry> entries;
+    for (auto row = copy.OpenTable(u"sqlite_master",
+                                   "SELECT type, name, sql FROM shared.sqlite_master WHERE sql IS NOT NULL AND "
+                                   "name NOT LIKE 'sqlite^_%' ESCAPE '^' ORDER BY rowid",
+                                   kProviderText);
+         row.Next();)
+        entries.push_back({row.GetText(0), row.GetText(1), row.GetBytes(2).toByteArray()});
+    // The tables first, then their rows, and only then indexes and triggers, which would act on those rows.
+    for (const Entry& table : entries)
+        if (table.Type == u"table")
+            copy.Execute(table.Sql.constData());
+    for (const Entry& table : entries)
+        if (table.Type == u"table" && table.Name.compare(kAccountsTable, Qt::CaseInsensitive) != 0)
+            copy.Execute(
+                ("INSERT INTO main." + Quoted(table.Name) + " SELECT * FROM shared." + Quoted(table.Name)).constData());
+    // So that no key of a table with AUTOINCREMENT is given again.
+    if (DbStatement sequences =
+            copy.OpenTable(u"sqlite_master", "SELECT count(*) FROM shared.sqlite_master WHERE name = 'sqlite_sequence'",
+                           kProviderText);
+        sequences.Next() && sequences.GetInt(0) > 0)
+        copy.Execute("INSERT INTO main.sqlite_sequence SELECT * FROM shared.sqlite_sequence");
+    for (const Entry& other : entries)
+        if (other.Type != u"table")
+            copy.Execute(other.Sql.constData());
 }
 
 }  // namespace
@@ -107,13 +131,27 @@ QString ReadDatabasePassword(const QString& programFolder, QString* refusal) {
 }
 
 bool CreateUserDatabase(const QString& programFolder, const QString& path, const QString& password) {
-    const QString draftPath = path + ".new";
-    QFile::remove(draftPath);
-    if (QFile::copy(GetSharedDatabasePath(programFolder), draftPath) && ClearAccounts(draftPath, password) &&
-        QFile::rename(draftPath, path))
-        return true;
-    QFile::remove(draftPath);
-    return false;
+    if (QFile file(path); !file.open(QIODevice::NewOnly))
+        return false;
+    const bool made = [&] {
+        CDbConnection copy(path, password);
+        if (!copy.IsOpen())
+            return false;
+        try {
+            DbStatement attach = copy.OpenTable(u"", "ATTACH DATABASE ? AS shared KEY ?", kProviderText);
+            attach.Bind(GetSharedDatabasePath(programFolder), password);
+            attach.Next();
+        } catch (const DbError& error) {
+            Notify(error.Text);
+            return false;
+        }
+        return copy.Atomically(kProviderText, [&] { CopyAllButAccounts(copy); });
+    }();
+    if (!made) {
+        QFile::remove(path);
+        QFile::remove(path + "-journal");
+    }
+    return made;
 }
 
 std::optional<QString> InitProgramFolder(const QString& programFolder) {

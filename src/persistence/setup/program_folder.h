@@ -14,7 +14,8 @@ QString GetSharedDatabasePath(const QString& programFolder);
 QString ReadDatabasePassword(const QString& programFolder, QString* refusal = nullptr);
 
 /// Makes a user's database at the path, which must be free: a copy of the shared database without its accounts, whose
-/// password hashes are none of the user's business. False when it could not be made; then nothing of it is left.
+/// password hashes are none of the user's business and never reach the file, not even for a moment. False when it
+/// could not be made; then nothing of it is left.
 bool CreateUserDatabase(const QString& programFolder, const QString& path, const QString& password);
 
 /// Makes the folder and whichever of the two files it lacks; overwrites nothing. Returns what went wrong, if anything.
