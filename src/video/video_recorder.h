@@ -86,7 +86,7 @@ private:
         QString Path;  ///< Where it is while it is written, and what its trials are named.
         // Set by the caller's thread before the writer thread finishes the file.
         std::vector<CTrackRecord*> Trials;
-        QString FinalBase;  ///< Without a counter or the extension.
+        QString FinalBase;   ///< Without a counter or the extension.
         QString UserFolder;  ///< Below which every folder on the way to the final name must be a real one.
         bool SpaceLow = false;
         int Replaced = 0;  ///< Frames recorded as copies because the disk fell behind.

@@ -9,9 +9,9 @@
 
 #include "app/single_instance.h"
 #include "results/table/xls_export.h"
+#include "support/model_builders.h"
 #include "support/notice_recorder.h"
 #include "support/printers.h"
-#include "support/model_builders.h"
 #include "support/test_workspace.h"
 #include "video/tembrol.h"
 
