@@ -235,7 +235,7 @@ TEST_F(Acquisition, TheStatusPanelFollowsTheChosenChannel) {
     StopTest("右");
     EXPECT_EQ(Text("animalValue"), "1");
     EXPECT_THAT(EnabledEntries("stopTestButton"), ElementsAre("左"));
-    Notices.Answers = {false};
+    Notices.Answers = {Answer::No};
     StopTest("左");
     EXPECT_EQ(StateOf(left), TrackItemState::UnderTest);
     Click(Page, "stopButton");

@@ -160,7 +160,7 @@ TEST_F(MainFrame, ARecoveredExperimentIsSavedUnderASafeName) {
 
 TEST_F(MainFrame, StaysOpenWhileTheSaveIsRefusedOrFails) {
     RunExperiment("");
-    Notices.Answers = {false};
+    Notices.Answers = {Answer::No};
     EXPECT_FALSE(Frame->close());
     EXPECT_FALSE(Frame->close());
     EXPECT_THAT(Notices.Take(), ElementsAre(kQuitQuestion, kQuitQuestion, "请填写实验名称!"));
@@ -171,9 +171,23 @@ TEST_F(MainFrame, StaysOpenWhileTheSaveIsRefusedOrFails) {
     EXPECT_THAT(Notices.Take(), Contains("实验未能保存,请检查磁盘空间和保存位置后重新保存"));
     EXPECT_TRUE(Shared->ExperimentModifiedFlags);
 
-    Notices.Answers = {true, false};
+    Notices.Answers = {Answer::Yes, Answer::No};
     EXPECT_TRUE(Frame->close());
     EXPECT_THAT(ExperimentFiles(), ElementsAre("temp.ravenfold"));
+}
+
+TEST_F(MainFrame, QuittingCalledOffAtEitherQuestionKeepsTheProgramAndTheExperiment) {
+    RunExperiment("旷场实验");
+    const std::vector<Answer> cases[] = {{Answer::CalledOff}, {Answer::Yes, Answer::CalledOff}};
+    for (const std::vector<Answer>& answers : cases) {
+        Notices.Answers.assign(answers.begin(), answers.end());
+        RunModal([&] { EXPECT_FALSE(Frame->close()); }, {});
+        EXPECT_EQ(Notices.Take().size(), answers.size());
+        EXPECT_TRUE(Shared->ExperimentModifiedFlags);
+    }
+    EXPECT_THAT(Notices.CouldCallOff, testing::Each(true));
+    RunModal([&] { EXPECT_TRUE(Frame->close()); }, {ChooseFile(Shared.Folder.UserFolder + "/kept")});
+    EXPECT_THAT(ExperimentFiles(), ElementsAre("kept.ravenfold"));
 }
 
 TEST_F(MainFrame, QuittingEndsAndStoresTheRunningTests) {
@@ -190,7 +204,7 @@ TEST_F(MainFrame, QuittingEndsAndStoresTheRunningTests) {
     const CTrackRecord& running = *Shared->TrackStore.FindRecord("对照组-动物 1-1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return running.Points.GetCount() >= 3; }, 60'000));
 
-    Notices.Answers = {true, false};  // Quit, without saving the experiment.
+    Notices.Answers = {Answer::Yes, Answer::No};  // Quit, without saving the experiment.
     EXPECT_TRUE(Frame->close());
     Frame.reset();
     const CTrackRecord* stored = Shared.ReopenExperiment().TrackStore.FindRecord("对照组-动物 1-1");

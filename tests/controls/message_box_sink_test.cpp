@@ -102,8 +102,39 @@ TEST(MessageBoxSink, AQuestionWaitsForEarlierNoticesAndHoldsBackLaterOnes) {
     RunModal([] { EXPECT_TRUE(Ask("退出?", "关闭")); },
              {Read("Ravenfold", "保存失败"), answerAfterANotice, Read("Ravenfold", "摄像机断开")});
 
-    for (const ModalStep& refuse : {PressButton("noButton"), PressEscape()})
-        RunModal([] { EXPECT_FALSE(Ask("退出?", "关闭")); }, {refuse});
+    RunModal([] { EXPECT_FALSE(Ask("退出?", "关闭")); }, {PressButton("noButton")});
+}
+
+TEST(MessageBoxSink, EscapeAndCloseNeverAnswerAQuestion) {
+    MessageBoxSink sink;
+    const ModalStep escape = [](QWidget& box) { QTest::keyClick(&box, Qt::Key_Escape); };
+    const ModalStep close = [](QWidget& box) { box.close(); };
+    struct Case {
+        const char* gesture;
+        ModalStep step;
+        bool mayCallOff;
+    };
+    for (const auto& [gesture, step, mayCallOff] : {Case{"Escape", escape, false}, Case{"close", close, false},
+                                                    Case{"Escape", escape, true}, Case{"close", close, true}}) {
+        SCOPED_TRACE(std::string(gesture) + (mayCallOff ? ", may call off" : ", must answer"));
+        Answer answer = Answer::No;
+        RunModal(
+            [&] {
+                answer = sink.Ask({"是否保存当前实验?", "保存实验", NoticeIcon::Question}, mayCallOff);
+            },
+            {[&](QWidget& box) {
+                step(box);
+                QApplication::processEvents();
+                if (mayCallOff)
+                    return;
+                EXPECT_TRUE(box.isVisible());
+                Click(box, "yesButton");
+            }});
+        EXPECT_EQ(answer, mayCallOff ? Answer::CalledOff : Answer::Yes);
+    }
+    // A notice is read by closing it any way.
+    Notify("保存失败");
+    RunModal([&] { sink.WaitUntilRead(); }, {close});
 }
 
 TEST(MessageBoxSink, ANoticeOutlivesTheDialogBeneathIt) {

@@ -215,7 +215,7 @@ void CMainFrame::OnHelpContents() const {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (!Ask(R"(是否退出 "Ravenfold   动物行为视频分析系统" )", "关闭"))
+    if (AskOrCallOff(R"(是否退出 "Ravenfold   动物行为视频分析系统" )", "关闭") != Answer::Yes)
         return;
     TrackAnalyzePage->OnStopPlay();
     event->setAccepted(Commands.OnSaveExperiment());

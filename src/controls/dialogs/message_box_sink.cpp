@@ -5,12 +5,15 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 
 constexpr int kLeastBoxWidth = 200;
+/// What exec() gives for a question that the operator called off.
+constexpr int kCalledOff = -1;
 
 QMessageBox::Icon BoxIcon(NoticeIcon icon) {
     if (icon == NoticeIcon::Warning)
@@ -53,6 +56,35 @@ void AddButton(QMessageBox& box, QMessageBox::StandardButton which, const QStrin
     button->setObjectName(name);
 }
 
+/// What Escape and the window's close do to a box.
+enum class Escape { Closes, DoesNothing, CallsOff };
+
+/// Stands between a box and its own handling of Escape and the window's close, so that a question is answered by
+/// its buttons only.
+class BoxGuard : public QObject {
+public:
+    static void Guard(QMessageBox& box, Escape escape) { new BoxGuard(box, escape); }
+
+private:
+    BoxGuard(QMessageBox& box, Escape escape) : QObject(&box), Box(box), EscapeDoes(escape) {
+        box.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        const bool escape = (key && key->matches(QKeySequence::Cancel)) || event->type() == QEvent::Close;
+        if (watched != &Box || !escape || EscapeDoes == Escape::Closes)
+            return false;
+        event->ignore();
+        if (EscapeDoes == Escape::CallsOff)
+            Box.done(kCalledOff);
+        return true;
+    }
+
+    QMessageBox& Box;
+    Escape EscapeDoes;
+};
+
 }  // namespace
 
 MessageBoxSink::MessageBoxSink() : Previous(SetNoticeSink(this)) {}
@@ -70,18 +102,21 @@ void MessageBoxSink::Show(const Notice& notice) {
     ShowNextSoon();
 }
 
-bool MessageBoxSink::Ask(const Notice& question) {
+Answer MessageBoxSink::Ask(const Notice& question, bool mayCallOff) {
     WaitUntilRead();
     const QPointer<QMessageBox> box = MakeBox(question);
     AddButton(*box, QMessageBox::Yes, "是(&Y)", "yesButton");
     AddButton(*box, QMessageBox::No, "否(&N)", "noButton");
     box->setDefaultButton(QMessageBox::Yes);
-    box->setEscapeButton(QMessageBox::No);
+    BoxGuard::Guard(*box, mayCallOff ? Escape::CallsOff : Escape::DoesNothing);
     OpenBox = box;
-    const bool yes = box->exec() == QMessageBox::Yes;
+    const int result = box->exec();
     delete box;
     ShowNextSoon();
-    return yes;
+    if (result == QMessageBox::Yes)
+        return Answer::Yes;
+    // A box that went down without an answer (its parent closed) asked nothing that may go on.
+    return result == QMessageBox::No ? Answer::No : Answer::CalledOff;
 }
 
 void MessageBoxSink::WaitUntilRead() {

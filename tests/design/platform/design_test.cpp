@@ -79,7 +79,7 @@ TEST_F(PlatformPage, DesignsTwoChannelsAndLoadsThemAsSaved) {
 
     const QStringList designed = Describe(Platform());
     NewPlatform("别的");
-    Notices.Answers = {false};
+    Notices.Answers = {Answer::No};
     LoadPlatform("双箱");
     EXPECT_EQ(Describe(Platform()), designed);
     EXPECT_THAT(ChildTexts(FindTreeItem(Tree(), {"右"})), ElementsAre("图元设置", "标尺设置", "跟踪参数", "行为记录"));
