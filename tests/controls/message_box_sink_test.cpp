@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -63,6 +64,23 @@ TEST(MessageBoxSink, ShowsEveryCharacterOfALongText) {
     RunModal(
         [&] { Ask(QString("注销用户,目录%1将被删除,请提前做好备份工作,确认是否立即删除?").arg(folder), "注销用户"); },
         {ReadWhole("noButton")});
+
+    // A file name made of words and underscores has no place to break at all.
+    const QString path = "D:" + QString("OpenField_WaterMaze_Day3_Mouse12_").repeated(8).left(244) + ".avi";
+    ASSERT_EQ(path.size(), 250);
+    const QString text = "录像文件不存在:" + path;
+    Notify(text);
+    RunModal([&] { sink.WaitUntilRead(); }, {[&](QWidget& window) {
+                 auto& box = dynamic_cast<QMessageBox&>(window);
+                 EXPECT_EQ(box.text().remove(QChar(0x200B)), text);
+                 ExpectWholeText(box);
+                 // What the operator copies from the box is the path itself.
+                 auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+                 label->setSelection(0, int(label->text().size()));
+                 QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+                 EXPECT_EQ(QApplication::clipboard()->text(), text);
+                 Click(box, "okButton");
+             }});
 }
 
 TEST(MessageBoxSink, LeavesAShortNoticeRoomForItsCaption) {
