@@ -80,7 +80,7 @@ std::vector<CTrackRecord*> CVideoRecorder::WriteRecordedFrame(const cv::Mat& fra
         if (IsSpaceLow(FilePath)) {
             std::vector<CTrackRecord*> renamed = Finish(today);
             // By its name: it stays in the day's video folder, where the replay finds it.
-            Notify(QString("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:%1").arg(QFileInfo(FilePath).fileName()),
+            Notify(QString("磁盘剩余空间不足,录像已停止,测试继续进行,录像文件:%1").arg(QFileInfo(FilePath).fileName()),
                    "录像");
             return renamed;
         }

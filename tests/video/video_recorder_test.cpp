@@ -145,7 +145,7 @@ TEST_F(VideoRecorder, EndsBeforeTheDiskIsFullAndStartsNoneOnAFullOne) {
                 ElementsAre(&A, &B));
     Write(5, 2.5f);
     const QString path = Folder.filePath("Video/2026/03/10/旷场_A_B.avi");
-    EXPECT_THAT(Notices.Take(), ElementsAre("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:旷场_A_B.avi"));
+    EXPECT_THAT(Notices.Take(), ElementsAre("磁盘剩余空间不足,录像已停止,测试继续进行,录像文件:旷场_A_B.avi"));
     EXPECT_THAT(Recorder.StopTrackRecording(A, kDay), IsEmpty());
     EXPECT_THAT(Recorder.StopTrackRecording(B, kDay), IsEmpty());
     EXPECT_TRUE(A.VideoRecord && B.VideoRecord);
