@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 #include "app/frame/experiment_commands.h"
+#include "app/frame/manual_window.h"
 #include "workspace/messages.h"
 
 class CDataManagement;
@@ -38,7 +39,7 @@ private:
     void OnNewExperiment();
     void OnOpenExperiment();
     void OnPageSelected(int index);
-    void OnHelpContents() const;
+    void OnHelpContents();
 
     Workspace& Shared;
     QString ProgramFolder;
@@ -54,4 +55,5 @@ private:
     QAction* NewAction;
     QAction* OpenAction;
     QActionGroup* PageActions;
+    ManualViewer Manual;
 };
