@@ -23,6 +23,9 @@ public:
     /// Ends the channel's test, if it runs one, and stores the trial when it has points.
     void EndChannelTest(int channel);
     void EndAll();
+    /// Ends every test because the source gave out, and tells the operator in one notice which of them it cut short
+    /// of the platform's end time, and how long each was tested.
+    void EndAllAtSourceEnd();
 
     /// Records the source's present frame, runs it through the pipeline, and ends the tests that are due.
     std::vector<Sighting> ProcessFrame(cv::Mat& frame);
