@@ -71,6 +71,9 @@ void ChannelTests::EndAll() {
 }
 
 void ChannelTests::EndAllAtSourceEnd() {
+    // Before the first trial the platform can be closed while the source plays.
+    if (Running.IsEmpty())
+        return;
     const int endTime = Work.CurrentPlatform->EndDelay;
     QStringList cut;
     for (const int channel : Running.ListChannels()) {
