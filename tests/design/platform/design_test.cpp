@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QSlider>
+#include <QSplitter>
 #include <QTest>
 
 #include "page_fixture.h"
@@ -48,6 +49,36 @@ QStringList ChildTexts(const QTreeWidgetItem* item) {
 }
 
 }  // namespace
+
+TEST_F(PlatformPage, KeepsTheOperatorsDivisionOfThePageForTheNextRun) {
+    const auto share = [&](const char* splitter) {
+        const QList<int> sizes = Find<QSplitter>(*Widget, splitter).sizes();
+        return double(sizes[0]) / (sizes[0] + sizes[1]);
+    };
+    EXPECT_NEAR(share("treeSplitter"), 0.4, 0.01);
+    EXPECT_NEAR(share("columnSplitter"), 0.3, 0.01);
+
+    // The operator drags the division between the tree and the settings down, and the video's to the right.
+    for (const auto& [splitter, drag] : {std::pair("treeSplitter", QPoint(0, 200)), {"columnSplitter", {150, 0}}}) {
+        QSplitterHandle* handle = Find<QSplitter>(*Widget, splitter).handle(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + drag);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + drag);
+    }
+    const double tree = share("treeSplitter"), column = share("columnSplitter");
+    EXPECT_GT(tree, 0.6);
+    EXPECT_GT(column, 0.38);
+    Widget->resize(1000, 500);
+    QApplication::processEvents();
+    EXPECT_NEAR(share("treeSplitter"), tree, 0.01);
+
+    Widget.reset();
+    ShowPage();
+    EXPECT_NEAR(share("treeSplitter"), tree, 0.01);
+    EXPECT_NEAR(share("columnSplitter"), column, 0.01);
+    EXPECT_TRUE(QFile::exists(Work->UserDataFolder + "/View.ini"));
+}
 
 TEST_F(PlatformPage, DesignsTwoChannelsAndLoadsThemAsSaved) {
     NewPlatform("双箱");
