@@ -80,6 +80,40 @@ TEST_F(PlatformPage, KeepsTheOperatorsDivisionOfThePageForTheNextRun) {
     EXPECT_TRUE(QFile::exists(Work->UserDataFolder + "/View.ini"));
 }
 
+TEST_F(PlatformPage, FourChannelsOfThreeZonesAreBuiltFromATreeThatHoldsStill) {
+    Widget->resize(1366, 620);  // The page of a window that fills a screen of 1366×768.
+    NewPlatform("四箱");
+    QSplitterHandle* handle = Find<QSplitter>(*Widget, "treeSplitter").handle(1);
+    QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+    QTest::mouseMove(handle, handle->rect().center() + QPoint(0, 180));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->rect().center() + QPoint(0, 180));
+
+    // Where the operator right-clicks for each channel.
+    const QTreeWidgetItem* channels = FindTreeItem(Tree(), {"视频通道"});
+    const QRect place = Tree().visualItemRect(channels);
+    const QRect shown = Tree().viewport()->rect();
+    for (int index = 0; index < 4; ++index) {
+        const QString name = QString("箱%1").arg(index + 1);
+        const QPoint corner(index % 2 * 320, index / 2 * 240);
+        AddChannel(name);
+        Select({name, "图元设置"});
+        Draw("rectangle", "outline", name + "场地", {corner + QPoint(5, 5), corner + QPoint(315, 235)});
+        Draw("rectangle", "general", name + "左", {corner + QPoint(20, 20), corner + QPoint(150, 120)});
+        Draw("rectangle", "general", name + "右", {corner + QPoint(170, 20), corner + QPoint(300, 120)});
+
+        EXPECT_EQ(Tree().visualItemRect(channels), place) << name;
+        // The new channel shows whole, with every page and zone.
+        const std::function<void(const QTreeWidgetItem*)> expectShown = [&](const QTreeWidgetItem* item) {
+            EXPECT_TRUE(shown.contains(Tree().visualItemRect(item))) << item->text(0);
+            for (int child = 0; child < item->childCount(); ++child)
+                expectShown(item->child(child));
+        };
+        expectShown(FindTreeItem(Tree(), {name}));
+    }
+    EXPECT_EQ(Platform().GetChannels().size(), 4);
+    EXPECT_EQ(Channel(3).GetAllZones().size(), 3);
+}
+
 TEST_F(PlatformPage, DesignsTwoChannelsAndLoadsThemAsSaved) {
     NewPlatform("双箱");
     for (const auto& [name, x, keyRow] : {std::tuple{"左", 20, 0}, {"右", 330, 1}}) {
