@@ -144,6 +144,8 @@ Answer MessageBoxSink::Ask(const Notice& question, bool mayCallOff) {
     AddButton(*box, QMessageBox::No, "否(&N)", "noButton");
     box->setDefaultButton(QMessageBox::Yes);
     BoxGuard::Guard(*box, mayCallOff ? Escape::CallsOff : Escape::DoesNothing);
+    // A question that only its buttons answer offers no close button that would do nothing.
+    box->setWindowFlag(Qt::WindowCloseButtonHint, mayCallOff);
     OpenBox = box;
     const int result = box->exec();
     delete box;
