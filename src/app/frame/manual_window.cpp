@@ -14,6 +14,8 @@
 namespace {
 
 constexpr QSize kWindowSize(960, 720);
+/// Room for the title bar and the borders that the desktop adds.
+constexpr QSize kWindowFrame(40, 80);
 constexpr auto kCaption = "操作说明";
 
 }  // namespace
@@ -77,7 +79,7 @@ void ManualViewer::ShowOwnWindow() {
         layout->setContentsMargins({});
         layout->addWidget(browser);
         const QRect screen = Owner.screen()->availableGeometry();
-        Window->resize(kWindowSize.boundedTo(screen.size()));
+        Window->resize(kWindowSize.boundedTo(screen.size() - kWindowFrame));
         Window->move(screen.center() - Window->rect().center());
     }
     Window->show();
