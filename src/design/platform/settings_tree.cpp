@@ -212,6 +212,9 @@ QTreeWidgetItem* SettingsTree::AddPage(QTreeWidgetItem* parent, Node node, const
 
 void SettingsTree::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     CMyTreeCtrl::currentChanged(current, previous);
+    // A folded channel opens when it is chosen. Its pages unfold below it, so the rows above stay where they are.
+    if (NodeOf(currentItem()) == Node::Channel)
+        currentItem()->setExpanded(true);
     Panels.ShowPanel(GetItemPanel(currentItem()));
     emit PageShown();
 }

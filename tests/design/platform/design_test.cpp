@@ -112,6 +112,14 @@ TEST_F(PlatformPage, FourChannelsOfThreeZonesAreBuiltFromATreeThatHoldsStill) {
     }
     EXPECT_EQ(Platform().GetChannels().size(), 4);
     EXPECT_EQ(Channel(3).GetAllZones().size(), 3);
+
+    // Going back to the first channel opens it below itself.
+    QTreeWidgetItem* first = FindTreeItem(Tree(), {"箱1"});
+    const QRect firstPlace = Tree().visualItemRect(first);
+    Select({"箱1"});
+    EXPECT_TRUE(first->isExpanded());
+    EXPECT_EQ(Tree().visualItemRect(first), firstPlace);
+    EXPECT_EQ(Tree().visualItemRect(channels), place);
 }
 
 TEST_F(PlatformPage, DesignsTwoChannelsAndLoadsThemAsSaved) {
