@@ -106,7 +106,10 @@ void CTrackAnalyzeForm::ConnectControls() {
     });
 
     connect(Source, &Playback::FrameReady, this, &Self::ProcessFrame);
-    connect(Source, &Playback::SourceEnded, this, &Self::OnStopPlay);
+    connect(Source, &Playback::SourceEnded, this, [this] {
+        Tests->EndAllAtSourceEnd();
+        OnStopPlay();
+    });
     connect(Tests, &ChannelTests::TestStarted, this, [this](int channel) { Menus->SetRunning(channel, true); });
     connect(Tests, &ChannelTests::TestEnded, this, &Self::OnTestEnded);
     connect(Tests, &ChannelTests::EventLogged, Behaviours, &BehaviourList::AddLiveRow);

@@ -21,7 +21,7 @@ public:
     ~HeldNotices() override { SetNoticeSink(Previous); }
 
     void Show(const Notice& notice) override { std::fprintf(stderr, "%s\n", qUtf8Printable(notice.Text)); }
-    bool Ask(const Notice&) override { return false; }
+    Answer Ask(const Notice&, bool mayCallOff) override { return mayCallOff ? Answer::CalledOff : Answer::No; }
 
 private:
     NoticeSink* Previous;

@@ -21,5 +21,9 @@ void Notify(const QString& text, const QString& caption, NoticeIcon icon) {
 }
 
 bool Ask(const QString& text, const QString& caption, NoticeIcon icon) {
-    return currentSink && currentSink->Ask({text, caption, icon});
+    return currentSink && currentSink->Ask({text, caption, icon}, false) == Answer::Yes;
+}
+
+Answer AskOrCallOff(const QString& text, const QString& caption, NoticeIcon icon) {
+    return currentSink ? currentSink->Ask({text, caption, icon}, true) : Answer::No;
 }

@@ -6,6 +6,9 @@
 
 enum class NoticeIcon { Warning, Information, Question };
 
+/// CalledOff: the operator gave no answer and wants the step that asked not to go on.
+enum class Answer { Yes, No, CalledOff };
+
 struct Notice {
     QString Text;
     QString Caption;  ///< Empty for the program's own title.
@@ -20,8 +23,9 @@ public:
     /// database transaction.
     virtual void Show(const Notice& notice) = 0;
 
-    /// Waits for Yes or No. Timers keep running meanwhile.
-    virtual bool Ask(const Notice& question) = 0;
+    /// Waits for the operator's answer. Timers keep running meanwhile. Only the buttons say Yes or No: Escape and
+    /// the window's close give CalledOff when `mayCallOff`, and do nothing otherwise.
+    virtual Answer Ask(const Notice& question, bool mayCallOff) = 0;
 };
 
 /// Installs the sink (not owned) and returns the one before it. Without a sink, notices go to standard
@@ -31,5 +35,9 @@ NoticeSink* SetNoticeSink(NoticeSink* sink);
 /// Tells the operator something, without waiting for it to be read.
 void Notify(const QString& text, const QString& caption = {}, NoticeIcon icon = NoticeIcon::Warning);
 
-/// Asks a Yes/No question and waits for the answer. Only command handlers ask.
+/// Asks a Yes/No question and waits for one of the two buttons. Only command handlers ask.
 bool Ask(const QString& text, const QString& caption, NoticeIcon icon = NoticeIcon::Question);
+
+/// Asks a Yes/No question that belongs to a step the operator may call off instead of answering (quitting, a new
+/// or another platform), with Escape or the window's close.
+Answer AskOrCallOff(const QString& text, const QString& caption, NoticeIcon icon = NoticeIcon::Question);

@@ -270,7 +270,7 @@ void CVideoRecorder::StoreFinalNames() {
         // By its name: it stays in the day's video folder, where the replay finds it.
         const QString name = QFileInfo(file->FinalPath.isEmpty() ? file->Path : file->FinalPath).fileName();
         if (file->SpaceLow)
-            Notify(QString("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:%1").arg(name), "录像");
+            Notify(QString("磁盘剩余空间不足,录像已停止,测试继续进行,录像文件:%1").arg(name), "录像");
         if (file->Replaced > 0)
             Notify(QString("磁盘写入太慢,录像文件:%1 中有 %2 帧未能录下,以前一帧代替。测试不受影响")
                        .arg(name)

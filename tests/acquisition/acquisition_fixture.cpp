@@ -71,6 +71,14 @@ void Acquisition::Step(QWidget& window, int frames) {
         window.findChild<Playback*>()->OnTimer();
 }
 
+void Acquisition::TakeCutShortNotice(const QStringList& trialNames) {
+    const QStringList notices = Notices.Take();
+    ASSERT_EQ(notices.size(), 1) << notices.join('\n');
+    EXPECT_TRUE(notices[0].startsWith("视频源已结束,以下测试未到结束时间")) << notices[0];
+    for (const QString& name : trialNames)
+        EXPECT_TRUE(notices[0].contains(' ' + name + ": ")) << notices[0];
+}
+
 CTrackRecord& Acquisition::AddTrial(int animal) {
     const QString name = MakeAnimalName("对照组", animal);
     ChooseForItem(name, "添加新轨迹", PressButton("okButton"));

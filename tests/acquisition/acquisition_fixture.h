@@ -60,6 +60,9 @@ protected:
     void ChooseFromButton(const QString& button, const QString& entry);
     QStringList EnabledEntries(const QString& button);
 
+    /// Takes the one notice of a source that ran out while the tests of these trials ran, naming each of them.
+    void TakeCutShortNotice(const QStringList& trialNames);
+
     QString Text(const QString& label) const;
     TrackItemState StateOf(const CTrackRecord& trial) const;
     StoredTrial ReadBack(const CTrackRecord& trial);

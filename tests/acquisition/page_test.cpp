@@ -88,6 +88,7 @@ TEST_F(Acquisition, ShowsCopiesAndReplaysTheSelectedTrial) {
     PlayFile(4);
     Start(tested, "左");
     RunUntil(5);
+    TakeCutShortNotice({tested.TrackName});
     const auto& list = Find<CMyList>(Page, "behaviourList");
     const auto copiedPathPixels = [&] {
         Click(Page, "copyButton");
@@ -132,6 +133,7 @@ TEST_F(Acquisition, APlatformSizeThatNoVideoCanHaveIsReportedAndTouchesNoPage) {
     PlayFile(1);
     Start(tested, "左");
     RunUntil(2);
+    TakeCutShortNotice({tested.TrackName});
     ASSERT_TRUE(Work.SaveExperiment(Work.GetDefaultExperimentPath()));
 
     for (const int width : {-1, 100000}) {
@@ -157,6 +159,7 @@ TEST_F(Acquisition, AnOpenedExperimentGoesOnWithTheNextAnimalsFile) {
     PlayFile(1);
     Start(tested, "左");
     RunUntil(2);
+    TakeCutShortNotice({tested.TrackName});
     ASSERT_TRUE(Work.SaveExperiment(Work.GetDefaultExperimentPath()));
     const QString nextFile = Work.UserDataFolder + "/next.avi";
     ASSERT_TRUE(QFile::rename(Platform().GetVideoFilePath(), nextFile));
@@ -177,6 +180,7 @@ TEST_F(Acquisition, AnOpenedExperimentGoesOnWithTheNextAnimalsFile) {
     ClickTreeItem(tree, {waiting});
     StartSelected(page, "右");
     Step(page, kFileRate + 1);
+    TakeCutShortNotice({waiting});
 
     const StoredTrial stored = ReadBack(*opened->TrackStore.FindRecord(waiting));
     EXPECT_EQ(stored.Record.VideoSourcePath, nextFile);

@@ -40,6 +40,12 @@ TEST_P(TestEnding, StoresTheIndicesOfTheKnownPath) {
         Camera.Broken = true;
         RunUntil(4.2);
     }
+    if (ending == Ending::EndOfFile || camera) {
+        const QStringList notices = Notices.Take();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].contains("未到结束时间(600 秒)")) << notices[0];
+        EXPECT_TRUE(notices[0].contains(QString("\n左 %1: ").arg(trial.TrackName))) << notices[0];
+    }
 
     EXPECT_EQ(StateOf(trial), TrackItemState::Tested);
     EXPECT_FALSE(Work.AnalysisRunning);
@@ -60,6 +66,33 @@ TEST_P(TestEnding, StoresTheIndicesOfTheKnownPath) {
 INSTANTIATE_TEST_SUITE_P(Acquisition, TestEnding,
                          testing::Values(Ending::EndTime, Ending::Trigger, Ending::Operator, Ending::EndOfFile,
                                          Ending::LostCamera, Ending::Quit));
+
+TEST_F(Acquisition, AFileThatEndsBeforeTheEndTimeNamesEveryTestItCutShort) {
+    Platform().EndDelay = 4;
+    CTrackRecord& whole = AddTrial(1);
+    CTrackRecord& late = AddTrial(1);
+    CTrackRecord& cut = AddTrial(2);
+    PlayFile(5);
+    Start(whole, "左");
+    RunUntil(2);
+    Start(cut, "右");
+    RunUntil(4.5);
+    EXPECT_EQ(StateOf(whole), TrackItemState::Tested);
+    Start(late, "左");
+    RunUntil(6);
+
+    for (const CTrackRecord* trial : {&whole, &late, &cut})
+        EXPECT_EQ(StateOf(*trial), TrackItemState::Tested) << trial->TrackName;
+    const QString expected = QString(
+                                 "视频源已结束,以下测试未到结束时间(4 秒)就已停止,结果只含已测试的部分:\n"
+                                 "左 %1: %2 秒\n右 %3: %4 秒")
+                                 .arg(late.TrackName, QString::number(ReadBack(late).Record.TrackDuration, 'f', 2),
+                                      cut.TrackName, QString::number(ReadBack(cut).Record.TrackDuration, 'f', 2));
+    EXPECT_THAT(Notices.Take(), ElementsAre(expected));
+    // Up to the file's last frame, 4.96 s into it.
+    EXPECT_NEAR(ReadBack(cut).Record.TrackDuration, 2.96, 0.1);
+    EXPECT_NEAR(ReadBack(late).Record.TrackDuration, 0.46, 0.1);
+}
 
 TEST_F(Acquisition, NothingThatHappensInOneArenaTouchesTheOther) {
     CTrackRecord& alone = AddTrial(1);
@@ -216,7 +249,7 @@ TEST_F(Acquisition, TheStatusPanelFollowsTheChosenChannel) {
     StopTest("右");
     EXPECT_EQ(Text("animalValue"), "1");
     EXPECT_THAT(EnabledEntries("stopTestButton"), ElementsAre("左"));
-    Notices.Answers = {false};
+    Notices.Answers = {Answer::No};
     StopTest("左");
     EXPECT_EQ(StateOf(left), TrackItemState::UnderTest);
     Click(Page, "stopButton");

@@ -165,7 +165,7 @@ TEST_F(Login, RemovingAUserNeedsThePasswordAndAYes) {
     Register("张三", "secret", "secret");
     const QString folder = GetUserFolderPath(Folder.Path, "张三");
     Try("wrong", "removeUserButton");
-    Notices.Answers = {false};
+    Notices.Answers = {Answer::No};
     Try("secret", "removeUserButton");
     EXPECT_TRUE(QFile::exists(folder));
 

@@ -5,8 +5,13 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QProcess>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 
 #include <gmock/gmock.h>
 
@@ -180,7 +185,7 @@ TEST_F(MainFrame, ARecoveredExperimentIsSavedUnderASafeName) {
 
 TEST_F(MainFrame, StaysOpenWhileTheSaveIsRefusedOrFails) {
     RunExperiment("");
-    Notices.Answers = {false};
+    Notices.Answers = {Answer::No};
     EXPECT_FALSE(Frame->close());
     EXPECT_FALSE(Frame->close());
     EXPECT_THAT(Notices.Take(), ElementsAre(kQuitQuestion, kQuitQuestion, "请填写实验名称!"));
@@ -191,7 +196,7 @@ TEST_F(MainFrame, StaysOpenWhileTheSaveIsRefusedOrFails) {
     EXPECT_THAT(Notices.Take(), Contains("实验未能保存,请检查磁盘空间和保存位置后重新保存"));
     EXPECT_TRUE(Shared->ExperimentModifiedFlags);
 
-    Notices.Answers = {true, false};
+    Notices.Answers = {Answer::Yes, Answer::No};
     EXPECT_TRUE(Frame->close());
     EXPECT_THAT(ExperimentFiles(), ElementsAre("temp.ravenfold"));
 }
@@ -205,6 +210,20 @@ TEST_F(MainFrame, SaysWhyAPlatformIsNotSavedWithTheExperiment) {
                 ElementsAre("是否保存当前实验?", "触发器停止的关联区域水池已不存在,请删除该触发器后重新添加",
                             "实验平台未能保存,请按提示修改平台后重新保存实验"));
     EXPECT_TRUE(Shared->ExperimentModifiedFlags && Shared->HasPlatformChanges());
+}
+
+TEST_F(MainFrame, QuittingCalledOffAtEitherQuestionKeepsTheProgramAndTheExperiment) {
+    RunExperiment("旷场实验");
+    const std::vector<Answer> cases[] = {{Answer::CalledOff}, {Answer::Yes, Answer::CalledOff}};
+    for (const std::vector<Answer>& answers : cases) {
+        Notices.Answers.assign(answers.begin(), answers.end());
+        RunModal([&] { EXPECT_FALSE(Frame->close()); }, {});
+        EXPECT_EQ(Notices.Take().size(), answers.size());
+        EXPECT_TRUE(Shared->ExperimentModifiedFlags);
+    }
+    EXPECT_THAT(Notices.CouldCallOff, testing::Each(true));
+    RunModal([&] { EXPECT_TRUE(Frame->close()); }, {ChooseFile(Shared.Folder.UserFolder + "/kept")});
+    EXPECT_THAT(ExperimentFiles(), ElementsAre("kept.ravenfold"));
 }
 
 TEST_F(MainFrame, QuittingEndsAndStoresTheRunningTests) {
@@ -221,12 +240,79 @@ TEST_F(MainFrame, QuittingEndsAndStoresTheRunningTests) {
     const CTrackRecord& running = *Shared->TrackStore.FindRecord("对照组-动物 1-1");
     ASSERT_TRUE(QTest::qWaitFor([&] { return running.Points.GetCount() >= 3; }, 60'000));
 
-    Notices.Answers = {true, false};  // Quit, without saving the experiment.
+    Notices.Answers = {Answer::Yes, Answer::No};  // Quit, without saving the experiment.
     EXPECT_TRUE(Frame->close());
     Frame.reset();
     const CTrackRecord* stored = Shared.ReopenExperiment().TrackStore.FindRecord("对照组-动物 1-1");
     ASSERT_TRUE(stored && stored->Tested);
     EXPECT_TRUE(QFile::exists(stored->VideoRecordFileName));
+}
+
+namespace {
+
+/// Stands for the desktop's way of opening an address, which finds a viewer or not, by its exit code.
+void PutOpenerOnPath(const QString& folder, std::optional<int> exitCode) {
+    const QString path = folder + "/xdg-open";
+    QFile::remove(path);
+    if (!exitCode)
+        return;
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QString("#!/bin/sh\necho \"$1\" > \"%1/opened\"\nexit %2\n").arg(folder).arg(*exitCode).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFile::ExeOwner);
+}
+
+}  // namespace
+
+TEST_F(MainFrame, TheManualOpensInAWindowOfItsOwnWhereTheDesktopHasNoViewer) {
+    ASSERT_TRUE(QFile::copy(MANUAL_FILE, Shared.Folder.Path + "/user-help.html"));
+    const QTemporaryDir bin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8());
+    struct Case {
+        const char* desktop;
+        std::optional<int> exitCode;
+        bool ownWindow;
+    };
+    const Case cases[] = {{"no opener", {}, true}, {"no viewer", 3, true}, {"a viewer", 0, false}};
+    for (const auto& [desktop, exitCode, ownWindow] : cases) {
+        SCOPED_TRACE(desktop);
+        PutOpenerOnPath(bin.path(), exitCode);
+        Action("helpContents").trigger();
+        if (!ownWindow) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->findChildren<QProcess*>().isEmpty(); }));
+            EXPECT_FALSE(Frame->findChild<QWidget*>("manualWindow"));
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Frame->findChild<QWidget*>("manualWindow"); }));
+        auto& window = *Frame->findChild<QWidget*>("manualWindow");
+        EXPECT_TRUE(window.isVisible());
+        auto& browser = Find<QTextBrowser>(window, "manualBrowser");
+        EXPECT_EQ(browser.source(), QUrl::fromLocalFile(Shared.Folder.Path + "/user-help.html"));
+        const QTextBlock heading = browser.document()->firstBlock();
+        EXPECT_EQ(heading.text(), "Ravenfold 操作说明");
+        EXPECT_EQ(heading.blockFormat().headingLevel(), 1);
+        EXPECT_EQ(browser.verticalScrollBar()->value(), 0);
+
+        // A link within the manual brings its heading to the top.
+        const QTextCursor link = browser.document()->find("实验设置");
+        ASSERT_FALSE(link.isNull());
+        QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, browser.cursorRect(link).center());
+        const QTextCursor target = browser.document()->find("实验设置", link);
+        ASSERT_FALSE(target.isNull());
+        EXPECT_GE(target.block().blockFormat().headingLevel(), 1);
+        EXPECT_NEAR(browser.cursorRect(target).top(), 0, browser.fontMetrics().height());
+
+        // An address outside it goes to the desktop, and the operator hears when nothing can open it.
+        Notices.Take();
+        emit browser.anchorClicked(QUrl("https://example.org/mice"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Notices.Notices.empty(); }));
+        EXPECT_THAT(Notices.Take(), ElementsAre("无法打开链接,此电脑上没有可以打开它的程序:https://example.org/mice"));
+        window.close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Frame->findChild<QWidget*>("manualWindow"); }));
+    }
+    qputenv("PATH", path);
 }
 
 TEST_F(MainFrame, TheMenuTellsThePagesAsATabClickDoes) {

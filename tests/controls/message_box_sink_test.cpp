@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
@@ -63,6 +64,23 @@ TEST(MessageBoxSink, ShowsEveryCharacterOfALongText) {
     RunModal(
         [&] { Ask(QString("注销用户,目录%1将被删除,请提前做好备份工作,确认是否立即删除?").arg(folder), "注销用户"); },
         {ReadWhole("noButton")});
+
+    // A file name made of words and underscores has no place to break at all.
+    const QString path = "D:" + QString("OpenField_WaterMaze_Day3_Mouse12_").repeated(8).left(244) + ".avi";
+    ASSERT_EQ(path.size(), 250);
+    const QString text = "录像文件不存在:" + path;
+    Notify(text);
+    RunModal([&] { sink.WaitUntilRead(); }, {[&](QWidget& window) {
+                 auto& box = dynamic_cast<QMessageBox&>(window);
+                 EXPECT_EQ(box.text().remove(QChar(0x200B)), text);
+                 ExpectWholeText(box);
+                 // What the operator copies from the box is the path itself.
+                 auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+                 label->setSelection(0, int(label->text().size()));
+                 QTest::keyClick(label, Qt::Key_C, Qt::ControlModifier);
+                 EXPECT_EQ(QApplication::clipboard()->text(), text);
+                 Click(box, "okButton");
+             }});
 }
 
 TEST(MessageBoxSink, LeavesAShortNoticeRoomForItsCaption) {
@@ -102,8 +120,39 @@ TEST(MessageBoxSink, AQuestionWaitsForEarlierNoticesAndHoldsBackLaterOnes) {
     RunModal([] { EXPECT_TRUE(Ask("退出?", "关闭")); },
              {Read("Ravenfold", "保存失败"), answerAfterANotice, Read("Ravenfold", "摄像机断开")});
 
-    for (const ModalStep& refuse : {PressButton("noButton"), PressEscape()})
-        RunModal([] { EXPECT_FALSE(Ask("退出?", "关闭")); }, {refuse});
+    RunModal([] { EXPECT_FALSE(Ask("退出?", "关闭")); }, {PressButton("noButton")});
+}
+
+TEST(MessageBoxSink, EscapeAndCloseNeverAnswerAQuestion) {
+    MessageBoxSink sink;
+    const ModalStep escape = [](QWidget& box) { QTest::keyClick(&box, Qt::Key_Escape); };
+    const ModalStep close = [](QWidget& box) { box.close(); };
+    struct Case {
+        const char* gesture;
+        ModalStep step;
+        bool mayCallOff;
+    };
+    for (const auto& [gesture, step, mayCallOff] : {Case{"Escape", escape, false}, Case{"close", close, false},
+                                                    Case{"Escape", escape, true}, Case{"close", close, true}}) {
+        SCOPED_TRACE(std::string(gesture) + (mayCallOff ? ", may call off" : ", must answer"));
+        Answer answer = Answer::No;
+        RunModal(
+            [&] {
+                answer = sink.Ask({"是否保存当前实验?", "保存实验", NoticeIcon::Question}, mayCallOff);
+            },
+            {[&](QWidget& box) {
+                step(box);
+                QApplication::processEvents();
+                if (mayCallOff)
+                    return;
+                EXPECT_TRUE(box.isVisible());
+                Click(box, "yesButton");
+            }});
+        EXPECT_EQ(answer, mayCallOff ? Answer::CalledOff : Answer::Yes);
+    }
+    // A notice is read by closing it any way.
+    Notify("保存失败");
+    RunModal([&] { sink.WaitUntilRead(); }, {close});
 }
 
 TEST(MessageBoxSink, ANoticeOutlivesTheDialogBeneathIt) {

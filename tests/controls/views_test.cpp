@@ -1,5 +1,8 @@
 #include <tuple>
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -57,6 +60,35 @@ TEST(TreeCtrlX, ARightClickNamesItsItemAndSelectsNothing) {
     tree.SetTrackItemState(second, TrackItemState::UnderTest);
     EXPECT_EQ(tree.GetTrackItemState(second), TrackItemState::UnderTest);
     EXPECT_EQ(tree.GetTrackItemState(first), TrackItemState::Plain) << "the same text, but another item";
+}
+
+TEST(TreeCtrlX, TheMenuIsForTheRowUnderThePressAndThePressMovesNoRow) {
+    CTreeCtrlX tree;
+    for (int row = 0; row < 40; ++row)
+        tree.AddItem(QString("通道%1").arg(row), nullptr);
+    QTreeWidgetItem* clicked = nullptr;
+    QObject::connect(&tree, &CItemTree::ItemRightClicked, [&](QTreeWidgetItem* item) { clicked = item; });
+    tree.resize(200, 200);
+    ShowWindow(tree);
+    tree.scrollToItem(tree.topLevelItem(20), QAbstractItemView::PositionAtTop);
+    const int scrolled = tree.verticalScrollBar()->value();
+    const QTreeWidgetItem* current = tree.currentItem();
+
+    // The last row shows only in part: a left press there would scroll it into view.
+    QTreeWidgetItem* pressed = tree.itemAt(tree.viewport()->rect().bottomLeft() + QPoint(20, -2));
+    ASSERT_TRUE(pressed);
+    const QPoint point = tree.visualItemRect(pressed).topLeft() + QPoint(20, 1);
+    QTest::mousePress(tree.viewport(), Qt::RightButton, {}, point);
+    EXPECT_EQ(tree.verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(tree.currentItem(), current);
+
+    // A row added above, or a scroll, before the menu is asked for.
+    tree.insertTopLevelItem(0, new QTreeWidgetItem(QStringList("新通道")));
+    tree.verticalScrollBar()->setValue(scrolled + 3);
+    QTest::mouseRelease(tree.viewport(), Qt::RightButton, {}, point);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, tree.viewport()->mapToGlobal(point));
+    QApplication::sendEvent(tree.viewport(), &event);
+    EXPECT_EQ(clicked, pressed) << clicked->text(0).toStdString() << " instead of " << pressed->text(0).toStdString();
 }
 
 TEST(TreeCtrlX, OnlyTheOperatorsCheckCarriesDownTheSubtree) {

@@ -145,7 +145,7 @@ TEST_F(ResultsPage, ShowsARowForEachSegmentUntilTheNextRebuild) {
 TEST_F(ResultsPage, RefreshStoresTheIndicesOfANewThreshold) {
     Platform().MobilityThreshold = 25;
     Work->PlatformModifiedFlags = PlatformChange::StateThresholds;
-    Notices.Answers = {false};
+    Notices.Answers = {Answer::No};
     Click(*Page, "refreshButton");
     EXPECT_THAT(Totals("静止时间(s)"), ElementsAre("0.00", "0.00"));
 
@@ -238,7 +238,10 @@ TEST_F(ResultsPage, LeavesRunningAndUnsavedTrialsAlone) {
 TEST_F(ResultsPage, RefusesARefreshWhenATestStartedDuringTheQuestion) {
     struct SlowOperator : NoticeRecorder {
         explicit SlowOperator(bool& running) : Running(running) {}
-        bool Ask(const Notice&) override { return Running = true; }
+        Answer Ask(const Notice&, bool) override {
+            Running = true;
+            return Answer::Yes;
+        }
         bool& Running;
     } slow(Work->AnalysisRunning);
     Click(*Page, "refreshButton");

@@ -8,6 +8,8 @@ constexpr auto kMainTitle = "Ravenfold+";
 constexpr int kHeaderRows = 2;
 
 void SelectSetting(Operator& user, const QString& channel, const QString& page) {
+    // Only the channel added last is open; choosing one opens it.
+    user.Click(channel);
     user.Click(channel + '/' + page);
 }
 

@@ -17,11 +17,12 @@ public:
 
     void Show(const Notice& notice) override { Notices.push_back(notice); }
 
-    bool Ask(const Notice& question) override {
+    Answer Ask(const Notice& question, bool mayCallOff) override {
         Notices.push_back(question);
+        CouldCallOff.push_back(mayCallOff);
         if (Answers.empty())
-            return true;
-        const bool answer = Answers.front();
+            return Answer::Yes;
+        const Answer answer = Answers.front();
         Answers.pop_front();
         return answer;
     }
@@ -36,7 +37,9 @@ public:
 
     std::vector<Notice> Notices;
     /// Answers to the coming questions; once they are used up the answer is Yes.
-    std::deque<bool> Answers;
+    std::deque<Answer> Answers;
+    /// For each question asked, whether the operator could have called its step off.
+    std::vector<bool> CouldCallOff;
 
 private:
     NoticeSink* Previous;

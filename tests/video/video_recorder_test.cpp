@@ -298,7 +298,7 @@ TEST_F(VideoRecorder, EndsBeforeTheDiskIsFullAndStartsNoneOnAFullOne) {
     EXPECT_THAT(Flushed(), ElementsAre(&A, &B));
     Write(5, 2.5f);
     const QString path = Folder.filePath("Video/2026/03/10/旷场_A_B.avi");
-    EXPECT_THAT(Notices.Take(), ElementsAre("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:旷场_A_B.avi"));
+    EXPECT_THAT(Notices.Take(), ElementsAre("磁盘剩余空间不足,录像已停止,测试继续进行,录像文件:旷场_A_B.avi"));
     EXPECT_THAT(Stop(A, kDay), IsEmpty());
     EXPECT_THAT(Stop(B, kDay), IsEmpty());
     EXPECT_TRUE(A.VideoRecord && B.VideoRecord);

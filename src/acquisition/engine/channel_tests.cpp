@@ -98,6 +98,27 @@ void ChannelTests::EndAll(std::vector<EndedTest>& ended, Recount recount) {
         std::rethrow_exception(error);
 }
 
+void ChannelTests::EndAllAtSourceEnd() {
+    // Before the first trial the platform can be closed while the source plays.
+    if (Running.IsEmpty())
+        return;
+    const int endTime = Work.CurrentPlatform->EndDelay;
+    QStringList cut;
+    for (const int channel : Running.ListChannels()) {
+        const CTrackRecord& trial = *Running.FindTrack(channel);
+        EndChannelTest(channel);
+        // An empty trial has had its own notice.
+        if (trial.Tested && trial.TrackDuration < static_cast<float>(endTime))
+            cut << QString("%1 %2: %3 秒")
+                       .arg(trial.GetChannelName(), trial.TrackName, QString::number(trial.TrackDuration, 'f', 2));
+    }
+    Recorder.Flush();
+    if (!cut.isEmpty())
+        Notify(QString("视频源已结束,以下测试未到结束时间(%1 秒)就已停止,结果只含已测试的部分:\n").arg(endTime) +
+                   cut.join('\n'),
+               "测试未完成");
+}
+
 std::vector<Sighting> ChannelTests::ProcessFrame(cv::Mat& frame) {
     const CPlatform& platform = *Work.CurrentPlatform;
     // First, while the frame has no marks.

@@ -27,6 +27,9 @@ public:
     /// from being stored; it is passed on afterwards, and a test that it cut short before the store stays noted as
     /// not stored. Then waits until the recording is whole under its final name.
     void EndAll(std::vector<EndedTest>& ended, Recount recount);
+    /// Ends every test because the source gave out, and tells the operator in one notice which of them it cut short
+    /// of the platform's end time, and how long each was tested.
+    void EndAllAtSourceEnd();
 
     /// Records the source's present frame, runs it through the pipeline, and ends the tests that are due.
     std::vector<Sighting> ProcessFrame(cv::Mat& frame);

@@ -82,8 +82,9 @@ bool ExperimentCommands::OnSaveExperiment() {
         Notify("请继续完成实验平台设置,再保存实验!");
         return false;
     }
-    if (!Ask(firstSave ? "是否保存当前实验?" : "是否保存对当前实验的修改?", kSaveCaption))
-        return true;
+    const Answer answer = AskOrCallOff(firstSave ? "是否保存当前实验?" : "是否保存对当前实验的修改?", kSaveCaption);
+    if (answer != Answer::Yes)
+        return answer == Answer::No;
 
     QString path = Shared.GetDefaultExperimentPath();
     if (firstSave)

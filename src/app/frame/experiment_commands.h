@@ -12,8 +12,8 @@ public:
 
     /// Whether an experiment was opened.
     bool Open();
-    /// False when the save was refused or failed. A save that the operator declines, or that has nothing to do, is no
-    /// reason to keep the program open and gives true.
+    /// False when the save was refused, failed or called off at its question. A save that the operator declines, or
+    /// that has nothing to do, is no reason to keep the program open and gives true.
     bool OnSaveExperiment();
 
 private:

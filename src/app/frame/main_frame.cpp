@@ -2,7 +2,6 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -10,6 +9,7 @@
 
 #include "acquisition/track_analyze_form.h"
 #include "app/frame/info_dialogs.h"
+#include "app/frame/manual_window.h"
 #include "app/frame/prog_status_bar.h"
 #include "app/tools/computer_dlg.h"
 #include "app/tools/second_watch_dlg.h"
@@ -57,7 +57,8 @@ CMainFrame::CMainFrame(Workspace& workspace, QString programFolder)
       ExprPlatformPage(new CExprPlatform(workspace)),
       TrackAnalyzePage(new CTrackAnalyzeForm(workspace)),
       DataManagementPage(new CDataManagement(workspace, TrackAnalyzePage->GetTrialTree())),
-      PageActions(new QActionGroup(this)) {
+      PageActions(new QActionGroup(this)),
+      Manual(ProgramFolder + "/user-help.html", *this) {
     setObjectName("mainFrame");
     setWindowTitle("Ravenfold+   动物行为视频分析软件");
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -215,8 +216,8 @@ void CMainFrame::OnPageSelected(int index) {
     emit WM_PAGE_SELECTED(static_cast<Page>(index));
 }
 
-void CMainFrame::OnHelpContents() const {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(ProgramFolder + "/user-help.html"));
+void CMainFrame::OnHelpContents() {
+    Manual.Open();
 }
 
 void CMainFrame::EndTestsAfterFailure(std::vector<EndedTest>& ended) {
@@ -225,7 +226,7 @@ void CMainFrame::EndTestsAfterFailure(std::vector<EndedTest>& ended) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
-    if (!Ask(R"(是否退出 "Ravenfold   动物行为视频分析系统" )", "关闭"))
+    if (AskOrCallOff(R"(是否退出 "Ravenfold   动物行为视频分析系统" )", "关闭") != Answer::Yes)
         return;
     TrackAnalyzePage->OnStopPlay();
     event->setAccepted(Commands.OnSaveExperiment());

@@ -6,6 +6,7 @@
 
 #include "acquisition/engine/ended_test.h"
 #include "app/frame/experiment_commands.h"
+#include "app/frame/manual_window.h"
 #include "workspace/messages.h"
 
 class CDataManagement;
@@ -45,7 +46,7 @@ private:
     void OnNewExperiment();
     void OnOpenExperiment();
     void OnPageSelected(int index);
-    void OnHelpContents() const;
+    void OnHelpContents();
 
     Workspace& Shared;
     QString ProgramFolder;
@@ -61,4 +62,5 @@ private:
     QAction* NewAction;
     QAction* OpenAction;
     QActionGroup* PageActions;
+    ManualViewer Manual;
 };

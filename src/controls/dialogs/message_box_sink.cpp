@@ -3,14 +3,47 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextBoundaryFinder>
 
 namespace {
 
 constexpr int kLeastBoxWidth = 200;
+/// A box wraps its text at half the screen's width, up to this many pixels; the label gets that less the icon.
+constexpr int kWrappedBoxWidth = 500;
+constexpr int kIconAndMargins = 100;
+/// Marks a place where a line may break, and shows nothing.
+constexpr QChar kBreakHere(0x200B);
+/// What exec() gives for a question that the operator called off.
+constexpr int kCalledOff = -1;
+
+/// The text with a break allowed after every character of each stretch without a place to break that could not fit
+/// the narrowest label of a box with a wrapped text. A line breaks inside such a stretch only where it is full.
+QString AllowBreaksInLongRuns(const QString& text, const QFontMetrics& metrics, const QScreen* screen) {
+    const int screenWidth = screen ? screen->availableGeometry().width() : 2 * kWrappedBoxWidth;
+    const int widestRun = std::min(screenWidth / 2, kWrappedBoxWidth) - kIconAndMargins;
+    QString shown;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype start = 0;
+    for (qsizetype end = breaks.toNextBoundary(); end != -1; start = end, end = breaks.toNextBoundary()) {
+        const QString run = text.mid(start, end - start);
+        if (metrics.horizontalAdvance(run) <= widestRun) {
+            shown += run;
+            continue;
+        }
+        QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, run);
+        qsizetype from = 0;
+        for (qsizetype to = characters.toNextBoundary(); to != -1; from = to, to = characters.toNextBoundary())
+            shown += run.mid(from, to - from) + kBreakHere;
+    }
+    return shown;
+}
 
 QMessageBox::Icon BoxIcon(NoticeIcon icon) {
     if (icon == NoticeIcon::Warning)
@@ -38,7 +71,7 @@ QMessageBox* MakeBox(const Notice& notice) {
     box->setWindowTitle(notice.Caption.isEmpty() ? "Ravenfold" : notice.Caption);
     box->setIcon(BoxIcon(notice.Icon));
     box->setTextFormat(Qt::PlainText);
-    box->setText(notice.Text);
+    box->setText(AllowBreaksInLongRuns(notice.Text, box->fontMetrics(), box->screen()));
     // The box is as wide as its text, which for a few words leaves no room for the caption in the title bar. The
     // floor goes under the buttons: under the text it would keep a long text from wrapping, and so cut it off.
     if (auto* buttons = box->findChild<QDialogButtonBox*>())
@@ -52,6 +85,40 @@ void AddButton(QMessageBox& box, QMessageBox::StandardButton which, const QStrin
     button->setIcon({});
     button->setObjectName(name);
 }
+
+/// What Escape and the window's close do to a box.
+enum class Escape { Closes, DoesNothing, CallsOff };
+
+/// Stands between a box and its own handling of Escape and the window's close, so that a question is answered by
+/// its buttons only. While the box is open, the break marks are taken out of what the operator copies from it.
+class BoxGuard : public QObject {
+public:
+    static void Guard(QMessageBox& box, Escape escape) { new BoxGuard(box, escape); }
+
+private:
+    BoxGuard(QMessageBox& box, Escape escape) : QObject(&box), Box(box), EscapeDoes(escape) {
+        box.installEventFilter(this);
+        if (QClipboard* clipboard = QApplication::clipboard())
+            connect(clipboard, &QClipboard::changed, this, [clipboard](QClipboard::Mode mode) {
+                if (const QString text = clipboard->text(mode); text.contains(kBreakHere))
+                    clipboard->setText(QString(text).remove(kBreakHere), mode);
+            });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto* key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        const bool escape = (key && key->matches(QKeySequence::Cancel)) || event->type() == QEvent::Close;
+        if (watched != &Box || !escape || EscapeDoes == Escape::Closes)
+            return false;
+        event->ignore();
+        if (EscapeDoes == Escape::CallsOff)
+            Box.done(kCalledOff);
+        return true;
+    }
+
+    QMessageBox& Box;
+    Escape EscapeDoes;
+};
 
 }  // namespace
 
@@ -70,18 +137,23 @@ void MessageBoxSink::Show(const Notice& notice) {
     ShowNextSoon();
 }
 
-bool MessageBoxSink::Ask(const Notice& question) {
+Answer MessageBoxSink::Ask(const Notice& question, bool mayCallOff) {
     WaitUntilRead();
     const QPointer<QMessageBox> box = MakeBox(question);
     AddButton(*box, QMessageBox::Yes, "是(&Y)", "yesButton");
     AddButton(*box, QMessageBox::No, "否(&N)", "noButton");
     box->setDefaultButton(QMessageBox::Yes);
-    box->setEscapeButton(QMessageBox::No);
+    BoxGuard::Guard(*box, mayCallOff ? Escape::CallsOff : Escape::DoesNothing);
+    // A question that only its buttons answer offers no close button that would do nothing.
+    box->setWindowFlag(Qt::WindowCloseButtonHint, mayCallOff);
     OpenBox = box;
-    const bool yes = box->exec() == QMessageBox::Yes;
+    const int result = box->exec();
     delete box;
     ShowNextSoon();
-    return yes;
+    if (result == QMessageBox::Yes)
+        return Answer::Yes;
+    // A box that went down without an answer (its parent closed) asked nothing that may go on.
+    return result == QMessageBox::No ? Answer::No : Answer::CalledOff;
 }
 
 void MessageBoxSink::WaitUntilRead() {
@@ -105,6 +177,7 @@ void MessageBoxSink::ShowNext() {
     }
     OpenBox = MakeBox(Unread.front());
     AddButton(*OpenBox, QMessageBox::Ok, "确定", "okButton");
+    BoxGuard::Guard(*OpenBox, Escape::Closes);
     connect(OpenBox, &QDialog::finished, this, [this, box = OpenBox.data()] {
         Unread.pop_front();
         OpenBox = nullptr;

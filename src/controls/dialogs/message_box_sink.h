@@ -20,8 +20,8 @@ public:
     /// Queues the notice, unless the same one is still unread. Its box appears from the event loop.
     void Show(const Notice& notice) override;
 
-    /// Lets the waiting notices be read, then asks. Escape and the close box mean No.
-    bool Ask(const Notice& question) override;
+    /// Lets the waiting notices be read, then asks.
+    Answer Ask(const Notice& question, bool mayCallOff) override;
 
     /// Runs an event loop until every notice has been read; for start-up and exit, when no other loop runs.
     void WaitUntilRead();

@@ -37,12 +37,19 @@ void CItemTree::resizeEvent(QResizeEvent* event) {
 }
 
 void CItemTree::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::RightButton)
+    // A right press neither selects, nor expands, nor scrolls.
+    if (event->button() == Qt::RightButton)
+        RightPressed = indexAt(event->position().toPoint());
+    else
         QTreeWidget::mousePressEvent(event);
 }
 
 void CItemTree::contextMenuEvent(QContextMenuEvent* event) {
     const bool byKey = event->reason() == QContextMenuEvent::Keyboard;
-    if (QTreeWidgetItem* item = byKey ? currentItem() : itemAt(event->pos()))
+    QTreeWidgetItem* item = byKey ? currentItem() : itemAt(event->pos());
+    if (!byKey && RightPressed.isValid())
+        item = itemFromIndex(RightPressed);
+    RightPressed = QPersistentModelIndex();
+    if (item)
         emit ItemRightClicked(item, viewport()->mapToGlobal(byKey ? visualItemRect(item).center() : event->pos()));
 }

@@ -25,4 +25,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    /// The row under the last right press: its menu is for that row, even if another has moved under the mouse by the
+    /// time the menu is asked for.
+    QPersistentModelIndex RightPressed;
 };

@@ -4,14 +4,18 @@
 #include "design/panels/event_setting_dlg.h"
 #include "design/panels/setting_edit.h"
 #include "design/panels/track_param_dlg.h"
+#include "design/platform/kept_splitter.h"
 #include "design/platform/video_area.h"
 #include "design/platform/zone_tools.h"
+#include "workspace/workspace.h"
 
 namespace {
 
-// In percent of the page.
+// In percent of the page, until the operator moves the splitters.
 constexpr int kLeftColumnShare = 30;
 constexpr int kTreeShare = 40;
+/// Where the operator's division of the page is kept, in the user's folder.
+constexpr auto kViewSettings = "/View.ini";
 
 /// Stacks the widgets in a box that takes its share of the page whatever they would like.
 QWidget* MakeColumn(std::initializer_list<QWidget*> widgets) {
@@ -40,7 +44,7 @@ CExprPlatform::CExprPlatform(Workspace& workspace, QWidget* parent)
       Commands(workspace, Editor, Locks, Preview, *Tree, Video->GetDisplay()),
       Menus(Editor, Locks, *Tree, Video->GetDisplay()) {
     setObjectName("platformPage");
-    LayoutControls();
+    LayoutControls(workspace.UserDataFolder);
 
     connect(&Editor, &PlatformEditor::WM_INDEX_NAMES_CHANGED, this, &CExprPlatform::WM_INDEX_NAMES_CHANGED);
     connect(&Editor, &PlatformEditor::WM_TIME_SEGMENTS_CHANGED, this, &CExprPlatform::WM_TIME_SEGMENTS_CHANGED);
@@ -55,18 +59,21 @@ CExprPlatform::CExprPlatform(Workspace& workspace, QWidget* parent)
     connect(Video, &VideoArea::DisplayResized, Tools, &ZoneTools::FollowTree);
 }
 
-void CExprPlatform::LayoutControls() {
-    auto* left = new QVBoxLayout;
-    left->addWidget(MakeColumn({MakeTitleBar("实验平台", "platformTitle"), MakePlatformButtons(), Tree}), kTreeShare);
-    left->addWidget(MakeSeparator(Qt::Horizontal, "settingsSeparator"));
-    left->addWidget(MakeColumn({MakeTitleBar("设置", "settingsTitle"), Panels}), 100 - kTreeShare);
+void CExprPlatform::LayoutControls(const QString& userFolder) {
+    const QString settings = userFolder + kViewSettings;
+    auto* left = new KeptSplitter(Qt::Vertical, settings, "TreeShare", kTreeShare);
+    left->setObjectName("treeSplitter");
+    left->addWidget(MakeColumn({MakeTitleBar("实验平台", "platformTitle"), MakePlatformButtons(), Tree}));
+    left->addWidget(MakeColumn({MakeTitleBar("设置", "settingsTitle"), Panels}));
+
+    auto* columns = new KeptSplitter(Qt::Horizontal, settings, "LeftColumnShare", kLeftColumnShare);
+    columns->setObjectName("columnSplitter");
+    columns->addWidget(left);
+    columns->addWidget(MakeColumn({MakeTitleBar("视频", "videoTitle"), Tools, Video}));
 
     auto* page = new QHBoxLayout(this);
     page->setContentsMargins(1, 1, 1, 1);
-    page->setSpacing(1);
-    page->addLayout(left, kLeftColumnShare);
-    page->addWidget(MakeSeparator(Qt::Vertical, "videoSeparator"));
-    page->addWidget(MakeColumn({MakeTitleBar("视频", "videoTitle"), Tools, Video}), 100 - kLeftColumnShare);
+    page->addWidget(columns);
 }
 
 QWidget* CExprPlatform::MakePlatformButtons() {

@@ -27,7 +27,7 @@ signals:
     void WM_ATTRIBUTE_FIELDS_CHANGED();
 
 private:
-    void LayoutControls();
+    void LayoutControls(const QString& userFolder);
     QWidget* MakePlatformButtons();
 
     void OnVideoSourceChosen(const SourceChoice& source);

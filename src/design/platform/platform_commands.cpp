@@ -82,7 +82,15 @@ bool PlatformCommands::PromptSavePlatform() {
         return true;
     // After No the marks stay: the next dialog may be cancelled, and the changes are then still there to be saved.
     const QString question = IsStored() ? "是否保存对平台%1的修改?" : "是否保存平台%1?";
-    return !Ask(question.arg(Work.CurrentPlatform->GetName()), "平台") || Work.StorePlatform();
+    switch (AskOrCallOff(question.arg(Work.CurrentPlatform->GetName()), "平台")) {
+    case Answer::Yes:
+        return Work.StorePlatform();
+    case Answer::No:
+        return true;
+    case Answer::CalledOff:
+        break;
+    }
+    return false;
 }
 
 bool PlatformCommands::IsStored() const {

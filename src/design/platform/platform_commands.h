@@ -20,8 +20,8 @@ public:
     void OnExperimentLoaded();
 
 private:
-    /// Offers to save a platform that is about to be replaced. False when that was wanted and failed, also when the
-    /// platform is not valid.
+    /// Offers to save a platform that is about to be replaced. False when the replacement is called off at the
+    /// question, or when the save was wanted and failed, also when the platform is not valid.
     bool PromptSavePlatform();
     bool IsStored() const;
 

@@ -124,7 +124,13 @@ void SettingsTree::AddChannelPages(const ChannelHandle& channel) {
     auto* keys = new CEventSettingDlg(channel->EventKeys);
     connect(keys, &CEventSettingDlg::WM_EVENT_KEYS_CHANGED, &Editor,
             [this, channel] { Editor.OnEventKeysChanged(*channel); });
-    AddPage(item, Node::Other, "行为记录", Picture::ManualEvents, keys);
+    QTreeWidgetItem* last = AddPage(item, Node::Other, "行为记录", Picture::ManualEvents, keys);
+    // The other channels fold, so that the tree does not outgrow its place and scroll the rows away from the mouse.
+    const QTreeWidgetItem* channels = item->parent();
+    for (int index = 0; index < channels->childCount(); ++index)
+        if (channels->child(index) != item)
+            channels->child(index)->setExpanded(false);
+    scrollToItem(last);
     ShowPage(item);
 }
 
@@ -206,6 +212,9 @@ QTreeWidgetItem* SettingsTree::AddPage(QTreeWidgetItem* parent, Node node, const
 
 void SettingsTree::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     CMyTreeCtrl::currentChanged(current, previous);
+    // A folded channel opens when it is chosen. Its pages unfold below it, so the rows above stay where they are.
+    if (NodeOf(currentItem()) == Node::Channel)
+        currentItem()->setExpanded(true);
     Panels.ShowPanel(GetItemPanel(currentItem()));
     emit PageShown();
 }

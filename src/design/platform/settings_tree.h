@@ -22,7 +22,8 @@ enum class Node {
 };
 
 /// The tree of all that the current platform holds. It makes each item's panel, connects it to the editor, and shows
-/// the panel of the selected item. An item that is added becomes the selected one.
+/// the panel of the selected item. An item that is added becomes the selected one. Adding a channel folds the others,
+/// and choosing a channel opens it.
 class SettingsTree : public CMyTreeCtrl {
     Q_OBJECT
 

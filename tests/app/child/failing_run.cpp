@@ -29,9 +29,9 @@ class PrintedNotices : public NoticeSink {
 public:
     PrintedNotices() { SetNoticeSink(this); }
     void Show(const Notice& notice) override { Print(notice.Text); }
-    bool Ask(const Notice& question) override {
+    Answer Ask(const Notice& question, bool) override {
         Print(question.Text);
-        return true;
+        return Answer::Yes;
     }
 
 private:

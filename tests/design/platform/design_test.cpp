@@ -1,5 +1,6 @@
 #include <QLineEdit>
 #include <QSlider>
+#include <QSplitter>
 #include <QTest>
 
 #include "page_fixture.h"
@@ -49,6 +50,78 @@ QStringList ChildTexts(const QTreeWidgetItem* item) {
 
 }  // namespace
 
+TEST_F(PlatformPage, KeepsTheOperatorsDivisionOfThePageForTheNextRun) {
+    const auto share = [&](const char* splitter) {
+        const QList<int> sizes = Find<QSplitter>(*Widget, splitter).sizes();
+        return double(sizes[0]) / (sizes[0] + sizes[1]);
+    };
+    EXPECT_NEAR(share("treeSplitter"), 0.4, 0.01);
+    EXPECT_NEAR(share("columnSplitter"), 0.3, 0.01);
+
+    // The operator drags the division between the tree and the settings down, and the video's to the right.
+    for (const auto& [splitter, drag] : {std::pair("treeSplitter", QPoint(0, 200)), {"columnSplitter", {150, 0}}}) {
+        QSplitterHandle* handle = Find<QSplitter>(*Widget, splitter).handle(1);
+        const QPoint grip = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + drag);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + drag);
+    }
+    const double tree = share("treeSplitter"), column = share("columnSplitter");
+    EXPECT_GT(tree, 0.6);
+    EXPECT_GT(column, 0.38);
+    Widget->resize(1000, 500);
+    QApplication::processEvents();
+    EXPECT_NEAR(share("treeSplitter"), tree, 0.01);
+
+    Widget.reset();
+    ShowPage();
+    EXPECT_NEAR(share("treeSplitter"), tree, 0.01);
+    EXPECT_NEAR(share("columnSplitter"), column, 0.01);
+    EXPECT_TRUE(QFile::exists(Work->UserDataFolder + "/View.ini"));
+}
+
+TEST_F(PlatformPage, FourChannelsOfThreeZonesAreBuiltFromATreeThatHoldsStill) {
+    Widget->resize(1366, 620);  // The page of a window that fills a screen of 1366×768.
+    NewPlatform("四箱");
+    QSplitterHandle* handle = Find<QSplitter>(*Widget, "treeSplitter").handle(1);
+    QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+    QTest::mouseMove(handle, handle->rect().center() + QPoint(0, 180));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->rect().center() + QPoint(0, 180));
+
+    // Where the operator right-clicks for each channel.
+    const QTreeWidgetItem* channels = FindTreeItem(Tree(), {"视频通道"});
+    const QRect place = Tree().visualItemRect(channels);
+    const QRect shown = Tree().viewport()->rect();
+    for (int index = 0; index < 4; ++index) {
+        const QString name = QString("箱%1").arg(index + 1);
+        const QPoint corner(index % 2 * 320, index / 2 * 240);
+        AddChannel(name);
+        Select({name, "图元设置"});
+        Draw("rectangle", "outline", name + "场地", {corner + QPoint(5, 5), corner + QPoint(315, 235)});
+        Draw("rectangle", "general", name + "左", {corner + QPoint(20, 20), corner + QPoint(150, 120)});
+        Draw("rectangle", "general", name + "右", {corner + QPoint(170, 20), corner + QPoint(300, 120)});
+
+        EXPECT_EQ(Tree().visualItemRect(channels), place) << name;
+        // The new channel shows whole, with every page and zone.
+        const std::function<void(const QTreeWidgetItem*)> expectShown = [&](const QTreeWidgetItem* item) {
+            EXPECT_TRUE(shown.contains(Tree().visualItemRect(item))) << item->text(0);
+            for (int child = 0; child < item->childCount(); ++child)
+                expectShown(item->child(child));
+        };
+        expectShown(FindTreeItem(Tree(), {name}));
+    }
+    EXPECT_EQ(Platform().GetChannels().size(), 4);
+    EXPECT_EQ(Channel(3).GetAllZones().size(), 3);
+
+    // Going back to the first channel opens it below itself.
+    QTreeWidgetItem* first = FindTreeItem(Tree(), {"箱1"});
+    const QRect firstPlace = Tree().visualItemRect(first);
+    Select({"箱1"});
+    EXPECT_TRUE(first->isExpanded());
+    EXPECT_EQ(Tree().visualItemRect(first), firstPlace);
+    EXPECT_EQ(Tree().visualItemRect(channels), place);
+}
+
 TEST_F(PlatformPage, DesignsTwoChannelsAndLoadsThemAsSaved) {
     NewPlatform("双箱");
     for (const auto& [name, x, keyRow] : {std::tuple{"左", 20, 0}, {"右", 330, 1}}) {
@@ -79,7 +152,7 @@ TEST_F(PlatformPage, DesignsTwoChannelsAndLoadsThemAsSaved) {
 
     const QStringList designed = Describe(Platform());
     NewPlatform("别的");
-    Notices.Answers = {false};
+    Notices.Answers = {Answer::No};
     LoadPlatform("双箱");
     EXPECT_EQ(Describe(Platform()), designed);
     EXPECT_THAT(ChildTexts(FindTreeItem(Tree(), {"右"})), ElementsAre("图元设置", "标尺设置", "跟踪参数", "行为记录"));

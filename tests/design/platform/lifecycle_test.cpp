@@ -19,9 +19,14 @@ TEST_F(PlatformPage, FailedAndCancelledCommandsLeaveWhatThePageHad) {
         EXPECT_THAT(Notices.Take(), Not(Contains(testing::AnyOf("平台保存成功", "平台更新成功", "删除平台成功"))));
     };
 
-    Notices.Answers = {false};
+    Notices.Answers = {Answer::No};
     Press("newPlatformButton", {PressButton("cancelButton")});
     expectUnchanged("declining the save, then cancelling");
+    for (const char* button : {"newPlatformButton", "loadPlatformButton"}) {
+        Notices.Answers = {Answer::CalledOff};
+        Press(button);
+        expectUnchanged(button);
+    }
 
     Work.SetSavesFail(true);
     for (const char* button :
@@ -36,7 +41,7 @@ TEST_F(PlatformPage, FailedAndCancelledCommandsLeaveWhatThePageHad) {
     Work.SetSavesFail(false);
 
     Work->DbConnection.Execute("DELETE FROM PlatformSetting");
-    Notices.Answers = {false};
+    Notices.Answers = {Answer::No};
     LoadPlatform("旷场");
     expectUnchanged("loading");
 }
@@ -57,7 +62,7 @@ TEST_F(PlatformPage, SavesOnlyAValidPlatformThatChanged) {
     EXPECT_THAT(Notices.Take(), ElementsAre("是否保存平台abc?", "平台名称不能为空", "平台名不能重复:平台ABC已经存在!"));
     EXPECT_EQ(Platform().GetName(), "XYZ");
 
-    Notices.Answers = {false};
+    Notices.Answers = {Answer::No};
     LoadArena();
     Notices.Take();
     Press("savePlatformButton");
@@ -95,7 +100,7 @@ TEST_F(PlatformPage, DeletesAPlatformWithTrialsOnlyAfterASecondQuestion) {
     LoadArena();
     StoreTrial();
     Select({"场地"});
-    Notices.Answers = {true, false};
+    Notices.Answers = {Answer::Yes, Answer::No};
     Press("deletePlatformButton");
     EXPECT_TRUE(Work->PlatformStore.HasPlatformName("旷场"));
 
