@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sqlcipher/sqlite3.h>
 
 #include "persistence/formats/event_formats.h"
 #include "persistence/formats/experiment_formats.h"
@@ -9,6 +13,38 @@ namespace {
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::SizeIs;
+
+/// Every row of every table of the database, opened with the key, as text. Empty when it does not open.
+QByteArray RowsOf(const QString& path, const QString& password) {
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> database(handle, sqlite3_close);
+    const QByteArray key = password.toUtf8();
+    sqlite3_key(handle, key.constData(), static_cast<int>(key.size()));
+    const auto rows = [&](const QByteArray& sql) {
+        QByteArray text;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+            return QByteArray();
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+                text += QByteArray::number(sqlite3_column_type(statement, column)) + ':' +
+                        QByteArray(bytes, sqlite3_column_bytes(statement, column)).toHex() + ' ';
+            }
+            text += '\n';
+        }
+        sqlite3_finalize(statement);
+        return text;
+    };
+    QByteArray all;
+    for (const QByteArray& line : rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name").split('\n'))
+        if (!line.isEmpty()) {
+            const QByteArray table = QByteArray::fromHex(line.mid(2).trimmed());
+            all += table + '\n' + rows("SELECT * FROM \"" + table + "\" ORDER BY rowid");
+        }
+    return all;
+}
 
 /// Whether that reader finds the text damaged.
 template <auto Read>
@@ -124,7 +160,8 @@ TEST(DamagedTexts, AreReportedWithACopyOfTheDatabaseAndTheNextSaveLosesNoListedT
             experimentId = db.Experiment->id;
             damage.Damage(db);
         }
-        const QByteArray damaged = ContentOf(folder.DatabasePath);
+        const QByteArray damaged = RowsOf(folder.DatabasePath, folder.Password);
+        ASSERT_FALSE(damaged.isEmpty());
         // Every trial that the damaged text still names must stay in the list.
         std::vector<int> held = listed;
         {
@@ -141,7 +178,7 @@ TEST(DamagedTexts, AreReportedWithACopyOfTheDatabaseAndTheNextSaveLosesNoListedT
         EXPECT_THAT(copies[0].toStdString(), testing::MatchesRegex("小王-[0-9]{8}-[0-9]{6}\\.mdb"));
         const QString copy = folder.UserFolder + '/' + copies[0];
         EXPECT_THAT(notices.Take(), ElementsAre(QString("%1,原数据库文件已复制为%2").arg(damage.Failure, copy)));
-        EXPECT_EQ(ContentOf(copy), damaged);
+        EXPECT_EQ(RowsOf(copy, folder.Password), damaged);
 
         CTrackRecord& added = AddTrial(later.Tracks, "对照组-动物 2");
         FinishTrial(later.Tracks, added, *later.Platform, "左", RoamingTrack(50, 25));
@@ -196,7 +233,101 @@ TEST(DamagedTexts, AnEventLogCutShortIsRefusedLikeDamagedPoints) {
     EXPECT_NE(second.first, first.first);
     EXPECT_EQ(second.second, 2);
     EXPECT_EQ(expectRefused(next), second);
-    EXPECT_EQ(ContentOf(second.first), ContentOf(folder.DatabasePath));
+    EXPECT_EQ(RowsOf(second.first, folder.Password), RowsOf(folder.DatabasePath, folder.Password));
+}
+
+/// Another program that writes to the database. It runs in a process of its own, since SQLite shares the locks of
+/// one process among its connections. Made while this process has no connection open, as a forked SQLite must not
+/// inherit one.
+class OtherWriter {
+public:
+    explicit OtherWriter(const TestProgramFolder& folder) {
+        int go[2], result[2];
+        if (pipe(go) != 0 || pipe(result) != 0)
+            throw std::runtime_error("no pipe");
+        Child = fork();
+        if (Child == 0) {
+            close(go[1]);
+            close(result[0]);
+            sqlite3* database = nullptr;
+            sqlite3_open_v2(QFile::encodeName(folder.DatabasePath).constData(), &database, SQLITE_OPEN_READWRITE,
+                            nullptr);
+            const QByteArray key = folder.Password.toUtf8();
+            sqlite3_key(database, key.constData(), static_cast<int>(key.size()));
+            // No busy timeout: an attempt that would have to wait fails at once.
+            for (char byte; read(go[0], &byte, 1) == 1;) {
+                int status = sqlite3_exec(database, "BEGIN IMMEDIATE; UPDATE ExperimentResult SET Name = '另一个程序'",
+                                          nullptr, nullptr, nullptr);
+                if (status == SQLITE_OK)
+                    status = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
+                if (status != SQLITE_OK)
+                    sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+                if (write(result[1], &status, sizeof status) != sizeof status)
+                    break;
+            }
+            _exit(0);
+        }
+        close(go[0]);
+        close(result[1]);
+        Go = go[1];
+        Result = result[0];
+    }
+    ~OtherWriter() {
+        close(Go);
+        close(Result);
+        waitpid(Child, nullptr, 0);
+    }
+
+    /// The result code of one attempt to commit a change.
+    int TryWrite() const {
+        int status = -1;
+        const char byte = 0;
+        if (write(Go, &byte, 1) != 1 || read(Result, &status, sizeof status) != sizeof status)
+            return -1;
+        return status;
+    }
+
+private:
+    pid_t Child = -1;
+    int Go = -1;
+    int Result = -1;
+};
+
+TEST(DamageCopy, KeepsTheReadLockAndOpensWithTheKey) {
+    NoticeRecorder notices;
+    const TestProgramFolder folder;
+    constexpr const char* kQuery = "SELECT TrackRecordResult FROM ExperimentResult WHERE id = ?";
+    const QByteArray damaged = "[TrackRecord]\r\nNumber=2\r\nKey0=4\r\nKey1=9\r\nKey2=12\r\n";
+    int id = 0;
+    {
+        Stores db(folder);
+        id = db.Experiments.CreateExperiment().value().id;
+        Overwrite(db, "UPDATE ExperimentResult SET TrackRecordResult = ?", damaged);
+    }
+    const OtherWriter other(folder);
+    ASSERT_EQ(other.TryWrite(), SQLITE_OK);
+
+    Stores db(folder);
+    QString copy;
+    ASSERT_TRUE(db.Connection.Atomically(u"", [&] {
+        ASSERT_EQ(db.Query("SELECT count(*) FROM ExperimentResult"), "1");
+        EXPECT_EQ(other.TryWrite(), SQLITE_BUSY);
+        copy = db.Connection.KeepCopyOfDamage(kQuery, id, damaged);
+        // Until the read ends, the other program cannot change what this one reads.
+        EXPECT_EQ(other.TryWrite(), SQLITE_BUSY);
+    }));
+    EXPECT_EQ(other.TryWrite(), SQLITE_OK);
+    ASSERT_FALSE(copy.isEmpty());
+
+    CDbConnection opened(copy, folder.Password);
+    ASSERT_TRUE(opened.IsOpen());
+    DbStatement row =
+        opened.OpenTable(u"", "SELECT TrackRecordResult, Name FROM ExperimentResult WHERE id = ?", kProviderText);
+    row.Bind(id);
+    ASSERT_TRUE(row.Next());
+    EXPECT_EQ(row.GetBytes(0), damaged);
+    EXPECT_EQ(row.GetText(1), "另一个程序");
+    EXPECT_THAT(notices.Take(), testing::IsEmpty());
 }
 
 }  // namespace
