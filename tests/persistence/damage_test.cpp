@@ -339,6 +339,7 @@ TEST(DamagedTexts, OfEveryKindAreReportedWithACopyAndTheNextSaveKeepsWhatTheyNam
         {"a zone cut short", kZoneFailure, kZone, replace("Point1_Y=220\r\n", "")},
         {"a zone with more points than stated", kZoneFailure, kZone, SetLine("PointNum", "1")},
         {"a zone with fewer points than stated", kZoneFailure, kZone, SetLine("PointNum", "3")},
+        {"a zone point that is no number", kZoneFailure, kZone, SetLine("Point1_X", "250.5")},
         {"a key check of 2", "读取手动事件设置异常", kKeys, SetLine("Check", "2")},
     };
     for (const TextDamage& damage : cases) {

@@ -92,6 +92,8 @@ ZoneHandle ReadZone(const CIniFile& ini, bool* damaged) {
         const int y = ini.GetInt(kSection, stem + "_Y");
         if (!std::in_range<std::int16_t>(x) || !std::in_range<std::int16_t>(y))
             return nullptr;
+        for (const char* axis : {"_X", "_Y"})
+            text.GetOptionalInt(kSection, stem + axis, INT16_MIN, INT16_MAX);
         points.emplace_back(x, y);
     }
     const int lowest = static_cast<int>(ZoneAttribute::Outline), highest = static_cast<int>(ZoneAttribute::Hidden);
