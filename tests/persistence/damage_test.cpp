@@ -1,7 +1,13 @@
 #include <algorithm>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <sqlcipher/sqlite3.h>
+
+#include "model/zones/polygon_shape.h"
 #include "persistence/formats/event_formats.h"
 #include "persistence/formats/experiment_formats.h"
+#include "persistence/formats/zone_format.h"
 #include "store_fixture.h"
 
 namespace {
@@ -10,12 +16,113 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::SizeIs;
 
+/// Every row of every table of the database, opened with the key, as text. Empty when it does not open.
+QByteArray RowsOf(const QString& path, const QString& password) {
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> database(handle, sqlite3_close);
+    const QByteArray key = password.toUtf8();
+    sqlite3_key(handle, key.constData(), static_cast<int>(key.size()));
+    const auto rows = [&](const QByteArray& sql) {
+        QByteArray text;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(handle, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+            return QByteArray();
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+                text += QByteArray::number(sqlite3_column_type(statement, column)) + ':' +
+                        QByteArray(bytes, sqlite3_column_bytes(statement, column)).toHex() + ' ';
+            }
+            text += '\n';
+        }
+        sqlite3_finalize(statement);
+        return text;
+    };
+    QByteArray all;
+    for (const QByteArray& line : rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name").split('\n'))
+        if (!line.isEmpty()) {
+            const QByteArray table = QByteArray::fromHex(line.mid(2).trimmed());
+            all += table + '\n' + rows("SELECT * FROM \"" + table + "\" ORDER BY rowid");
+        }
+    return all;
+}
+
 /// Whether that reader finds the text damaged.
 template <auto Read>
 bool IsDamaged(const QByteArray& text) {
     bool damaged = false;
     Read(CIniFile(text), &damaged);
     return damaged;
+}
+
+TEST(Formats, TextsAsTheirWritersWriteThemAreWhole) {
+    using Reader = bool (*)(const QByteArray&);
+    std::vector<std::tuple<std::string, Reader, QByteArray>> texts;
+    Reader reader = IsDamaged<ReadAnimalInfo>;
+    const auto add = [&](std::string what, const CIniFile& ini) {
+        texts.emplace_back(std::move(what), reader, ini.ToText());
+    };
+
+    CExprGroupSet groups;
+    add("no groups", WriteAnimalInfo(groups));
+    groups.SetAttributeNames({"体重", kAwkward, ""});
+    add("fields alone", WriteAnimalInfo(groups));
+    for (int id = 0; id < CExprGroupSet::kMaxGroups; ++id)
+        groups.UpsertGroup(id, id == 4 ? kAwkward : QString("组%1").arg(id),
+                           id == 0    ? CExprGroupSet::kMaxAnimalsPerGroup
+                           : id == 19 ? 0
+                                      : id % 3 + 1,
+                           id % 2 ? QStringList{"", " 5 "} : QStringList{});
+    groups.FindAnimalByName(MakeAnimalName(kAwkward, 2))->SetAttributeValues({"", "\"x\""});
+    groups.FindAnimalByName("组1-动物 1")->SetAttributeValues({});
+    add("every group", WriteAnimalInfo(groups));
+
+    reader = IsDamaged<ReadTrackList>;
+    add("no trials", WriteTrackList({}));
+    std::vector<int> ids;
+    for (int id = 1; id <= 1000; ++id)
+        ids.push_back(id * 7919 % 1'000'003);
+    ids.push_back(INT_MAX);
+    add("many trials", WriteTrackList(ids));
+
+    reader = IsDamaged<ReadEventLog>;
+    CEventLog log;
+    log.Add(EventKind::ManualKey, kAwkward, 0, 0);
+    log.Add(EventKind::ZoneEntry, "", 12.347f, 4);
+    log.Add(EventKind::Exploration, "圆柱", 1e6f, 0.005f);
+    add("events", WriteEventLog(log));
+    reader = IsDamaged<ReadEventKeySet>;
+    CEventKeySet keys;
+    add("no keys", WriteEventKeySet(keys));
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        keys.Set(letter % 2, letter, letter == 'Q' ? kAwkward : QString(49, u'x'), QString(letter, u'鼠'));
+    add("every key", WriteEventKeySet(keys));
+
+    // A damaged zone is one that is not whole, or that does not read as a zone.
+    reader = [](const QByteArray& text) {
+        bool damaged = false;
+        return !ReadZone(CIniFile(text), &damaged) || damaged;
+    };
+    CPlatform platform;
+    CPlatformChannel& arena = AddCellArena(platform, "左", CZoneShape::kMaxGridSide);
+    arena.AddZone(RectZone("空格 ", ZoneAttribute::Start, -32768, -32768, 32767, 32767));
+    std::vector<QPoint> vertices;
+    for (int i = 0; i < static_cast<int>(CPolygonShape::kMaxVertices); ++i)
+        vertices.emplace_back(i * 3, i % 2 ? 0 : 8000);
+    arena.AddZone(NamedZone("多边形", ZoneAttribute::Hidden, ZoneKind::Polygon, vertices));
+    ZoneHandle white = NamedZone("白", ZoneAttribute::End, ZoneKind::Ellipse, {{0, 0}, {5, 5}});
+    white->Color = Qt::white;
+    arena.AddZone(white);
+    CPlatform unsplit;
+    AddArena(unsplit, "右", 0, 0, 10, 10);
+    for (const CPlatform* each : {&platform, &unsplit})
+        for (const ZoneHandle& zone : each->GetChannelAt(0)->GetAllZones())
+            if (!zone->IsCell())
+                add("zone " + zone->GetName().toStdString(), WriteZone(*zone));
+
+    for (const auto& [what, damaged, text] : texts)
+        EXPECT_FALSE(damaged(text)) << what;
 }
 
 TEST(Formats, ACountBeyondWhatTheTextHoldsIsDamage) {
@@ -124,7 +231,8 @@ TEST(DamagedTexts, AreReportedWithACopyOfTheDatabaseAndTheNextSaveLosesNoListedT
             experimentId = db.Experiment->id;
             damage.Damage(db);
         }
-        const QByteArray damaged = ContentOf(folder.DatabasePath);
+        const QByteArray damaged = RowsOf(folder.DatabasePath, folder.Password);
+        ASSERT_FALSE(damaged.isEmpty());
         // Every trial that the damaged text still names must stay in the list.
         std::vector<int> held = listed;
         {
@@ -141,7 +249,7 @@ TEST(DamagedTexts, AreReportedWithACopyOfTheDatabaseAndTheNextSaveLosesNoListedT
         EXPECT_THAT(copies[0].toStdString(), testing::MatchesRegex("小王-[0-9]{8}-[0-9]{6}\\.mdb"));
         const QString copy = folder.UserFolder + '/' + copies[0];
         EXPECT_THAT(notices.Take(), ElementsAre(QString("%1,原数据库文件已复制为%2").arg(damage.Failure, copy)));
-        EXPECT_EQ(ContentOf(copy), damaged);
+        EXPECT_EQ(RowsOf(copy, folder.Password), damaged);
 
         CTrackRecord& added = AddTrial(later.Tracks, "对照组-动物 2");
         FinishTrial(later.Tracks, added, *later.Platform, "左", RoamingTrack(50, 25));
@@ -158,6 +266,146 @@ TEST(DamagedTexts, AreReportedWithACopyOfTheDatabaseAndTheNextSaveLosesNoListedT
         for (const QString& notice : notices.Take())
             EXPECT_TRUE(notice.endsWith(copy)) << notice.toStdString();
         EXPECT_THAT(next.Tracks.GetTrackIds(), ElementsAreArray(expected));
+    }
+}
+
+/// Changes the value of the first line of that key, or drops the line when the value is null.
+std::function<QByteArray(QByteArray)> SetLine(const char* key, const char* value) {
+    return [=](QByteArray text) {
+        const qsizetype start =
+            text.startsWith(QByteArray(key) + '=') ? 0 : text.indexOf("\n" + QByteArray(key) + '=') + 1;
+        const qsizetype end = text.indexOf('\n', start) + 1;
+        if (start <= 0 && !text.startsWith(QByteArray(key) + '='))
+            return QByteArray("key not found");
+        return text.replace(start, end - start, value ? QByteArray(key) + '=' + value + "\r\n" : QByteArray());
+    };
+}
+
+/// A column of one row.
+struct Cell {
+    const char* Column;
+    const char* Table;
+    const char* Row;  ///< The condition that selects it.
+
+    std::string Select() const { return std::string("SELECT ") + Column + " FROM " + Table + " WHERE " + Row; }
+    std::string Update() const { return std::string("UPDATE ") + Table + " SET " + Column + " = ? WHERE " + Row; }
+};
+
+/// A text in a cell, and how it is damaged.
+struct TextDamage {
+    const char* What;
+    const char* Failure;
+    Cell Text;
+    std::function<QByteArray(QByteArray)> Damage;
+    std::vector<int> KeptTrials = {0, 1, 2};  ///< The trials that the damaged text still names.
+    QStringList KeptGroups = {"对照组", "给药组"};
+};
+
+TEST(DamagedTexts, OfEveryKindAreReportedWithACopyAndTheNextSaveKeepsWhatTheyName) {
+    constexpr Cell kList{"TrackRecordResult", "ExperimentResult", "1"};
+    constexpr Cell kGroups{"AnimalInfo", "ExperimentResult", "1"};
+    constexpr Cell kEvents{"EventSet", "TrackRecord", "TrackRecordID = 1"};
+    constexpr Cell kZone{"ParameterSet", "ZoneSetting",
+                         "rowid = (SELECT min(rowid) FROM ZoneSetting WHERE ZoneName = '圆柱')"};
+    constexpr Cell kKeys{"EventSet", "PlatformChannel", "ChannelName = '左'"};
+    constexpr const char* kListFailure = "读取动物信息或轨迹数据信息异常";
+    constexpr const char* kEventFailure = "读取事件集合异常";
+    constexpr const char* kZoneFailure = "读取区域具体信息异常";
+    const auto cutEnd = [](int bytes) { return [=](QByteArray text) { return text.left(text.size() - bytes); }; };
+    const auto replace = [](const char* from, const char* to) {
+        return [=](QByteArray text) { return text.contains(from) ? text.replace(from, to) : "not found"; };
+    };
+    const TextDamage cases[] = {
+        {"a trial count too low", kListFailure, kList, SetLine("Number", "2")},
+        {"a negative trial count", kListFailure, kList, SetLine("Number", "-3")},
+        {"a trial count that is no number", kListFailure, kList, SetLine("Number", "3x")},
+        {"a trial list without its section line", kListFailure, kList, replace("[TrackRecord]\r\n", "")},
+        {"a trial list cut in its last id", kListFailure, kList, cutEnd(2), {0, 1}},
+        {"a trial listed twice", kListFailure, kList, replace("Key1=2", "Key1=1"), {0, 2}},
+        {"a trial id of 0", kListFailure, kList, replace("Key1=2", "Key1=0"), {0, 2}},
+        {"a group count too low", kListFailure, kGroups, SetLine("GroupNum", "1")},
+        {"a negative group count", kListFailure, kGroups, SetLine("GroupNum", "-2")},
+        {"a group count that is no number", kListFailure, kGroups, SetLine("GroupNum", "两")},
+        {"a lost group name", kListFailure, kGroups, SetLine("GroupName", nullptr), {0, 1, 2}, {"给药组"}},
+        {"a negative animal count", kListFailure, kGroups, SetLine("AnimalNumber", "-3")},
+        {"an animal count beyond 32 bits", kListFailure, kGroups, SetLine("AnimalNumber", "2147483648")},
+        {"a field count too low", kListFailure, kGroups, SetLine("FieldNameNum", "1")},
+        {"an edited animal count too low", kListFailure, kGroups, SetLine("EditAnimalNumber", "1")},
+        {"an event count too low", kEventFailure, kEvents, SetLine("EventNum", "1")},
+        {"a negative event count", kEventFailure, kEvents, SetLine("EventNum", "-2")},
+        {"an event count that is no number", kEventFailure, kEvents, SetLine("EventNum", "")},
+        {"an event log without its title", kEventFailure, kEvents, replace("[Title]\r\n", "")},
+        {"an event of an unknown kind", kEventFailure, kEvents, SetLine("EventType", "3")},
+        {"a zone cut short", kZoneFailure, kZone, replace("Point1_Y=220\r\n", "")},
+        {"a zone with more points than stated", kZoneFailure, kZone, SetLine("PointNum", "1")},
+        {"a zone with fewer points than stated", kZoneFailure, kZone, SetLine("PointNum", "3")},
+        {"a zone point that is no number", kZoneFailure, kZone, SetLine("Point1_X", "250.5")},
+        {"a key check of 2", "读取手动事件设置异常", kKeys, SetLine("Check", "2")},
+    };
+    for (const TextDamage& damage : cases) {
+        SCOPED_TRACE(damage.What);
+        NoticeRecorder notices;
+        const TestProgramFolder folder;
+        int experimentId = 0;
+        std::vector<int> listed;
+        QStringList names;
+        {
+            Stores db(folder);
+            db.Start();
+            db.Groups.SetAttributeNames({"体重", "批次"});
+            db.Groups.UpsertGroup(0, "对照组", 3, {"20", "A"});
+            db.Groups.UpsertGroup(1, "给药组", 2, {"30", "B"});
+            db.Groups.FindAnimalByName("对照组-动物 2")->SetAttributeValues({"21", "A"});
+            db.Groups.FindAnimalByName("给药组-动物 1")->SetAttributeValues({"31", "B"});
+            ASSERT_TRUE(db.Experiment->SaveAnimalInfo(db.Groups));
+            for (const QString animal : {"对照组-动物 1", "给药组-动物 1", "给药组-动物 2"}) {
+                CTrackRecord& trial = AddTrial(db.Tracks, animal);
+                FinishTrial(db.Tracks, trial, *db.Platform, "左", RoamingTrack(50, 25));
+                trial.EventLog.Add(EventKind::ManualKey, "理毛", 1, 2);
+                trial.EventLog.Add(EventKind::ZoneEntry, "圆柱", 1.5f, 0);
+                ASSERT_TRUE(db.Save(trial));
+                names << trial.TrackName;
+            }
+            listed = db.Tracks.GetTrackIds();
+            ASSERT_THAT(listed, ElementsAre(1, 2, 3));
+            experimentId = db.Experiment->id;
+            const QByteArray text = db.Query(damage.Text.Select());
+            const QByteArray damaged = damage.Damage(text);
+            ASSERT_NE(damaged, text);
+            Overwrite(db, damage.Text.Update().c_str(), damaged);
+            ASSERT_EQ(db.Query(damage.Text.Select()), damaged);
+        }
+        const QByteArray rows = RowsOf(folder.DatabasePath, folder.Password);
+
+        Stores later(folder);
+        later.Open(experimentId);
+        for (const QString& name : names)
+            if (CTrackRecord* trial = later.Tracks.FindRecord(name))
+                later.Tracks.LoadEvents(*trial);
+        const QStringList copies = QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files);
+        if (copies.size() != 1) {
+            ADD_FAILURE() << copies.size() << " copies, and " << notices.Take().size() << " messages";
+            continue;
+        }
+        const QString copy = folder.UserFolder + '/' + copies[0];
+        EXPECT_THAT(notices.Take(), ElementsAre(QString("%1,原数据库文件已复制为%2").arg(damage.Failure, copy)));
+        EXPECT_EQ(RowsOf(copy, folder.Password), rows);
+
+        CTrackRecord& added = AddTrial(later.Tracks, "对照组-动物 3");
+        FinishTrial(later.Tracks, added, *later.Platform, "右", RoamingTrack(50, 25));
+        ASSERT_TRUE(later.Save(added));
+        ASSERT_TRUE(later.Experiment->SaveAnimalInfo(later.Groups));
+        std::vector<int> expected;
+        for (const int kept : damage.KeptTrials)
+            expected.push_back(listed[kept]);
+        expected.push_back(added.TrackRecordID);
+        EXPECT_THAT(StoredTrialIds(later), ElementsAreArray(expected));
+        const CExprGroupSet stored = ReadAnimalInfo(CIniFile(later.Query("SELECT AnimalInfo FROM ExperimentResult")));
+        QStringList groups;
+        for (const GroupRecord& group : stored.GetGroups())
+            groups << group.name;
+        EXPECT_EQ(groups, damage.KeptGroups);
+        notices.Take();
     }
 }
 
@@ -196,7 +444,101 @@ TEST(DamagedTexts, AnEventLogCutShortIsRefusedLikeDamagedPoints) {
     EXPECT_NE(second.first, first.first);
     EXPECT_EQ(second.second, 2);
     EXPECT_EQ(expectRefused(next), second);
-    EXPECT_EQ(ContentOf(second.first), ContentOf(folder.DatabasePath));
+    EXPECT_EQ(RowsOf(second.first, folder.Password), RowsOf(folder.DatabasePath, folder.Password));
+}
+
+/// Another program that writes to the database. It runs in a process of its own, since SQLite shares the locks of
+/// one process among its connections. Made while this process has no connection open, as a forked SQLite must not
+/// inherit one.
+class OtherWriter {
+public:
+    explicit OtherWriter(const TestProgramFolder& folder) {
+        int go[2], result[2];
+        if (pipe(go) != 0 || pipe(result) != 0)
+            throw std::runtime_error("no pipe");
+        Child = fork();
+        if (Child == 0) {
+            close(go[1]);
+            close(result[0]);
+            sqlite3* database = nullptr;
+            sqlite3_open_v2(QFile::encodeName(folder.DatabasePath).constData(), &database, SQLITE_OPEN_READWRITE,
+                            nullptr);
+            const QByteArray key = folder.Password.toUtf8();
+            sqlite3_key(database, key.constData(), static_cast<int>(key.size()));
+            // No busy timeout: an attempt that would have to wait fails at once.
+            for (char byte; read(go[0], &byte, 1) == 1;) {
+                int status = sqlite3_exec(database, "BEGIN IMMEDIATE; UPDATE ExperimentResult SET Name = '另一个程序'",
+                                          nullptr, nullptr, nullptr);
+                if (status == SQLITE_OK)
+                    status = sqlite3_exec(database, "COMMIT", nullptr, nullptr, nullptr);
+                if (status != SQLITE_OK)
+                    sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+                if (write(result[1], &status, sizeof status) != sizeof status)
+                    break;
+            }
+            _exit(0);
+        }
+        close(go[0]);
+        close(result[1]);
+        Go = go[1];
+        Result = result[0];
+    }
+    ~OtherWriter() {
+        close(Go);
+        close(Result);
+        waitpid(Child, nullptr, 0);
+    }
+
+    /// The result code of one attempt to commit a change.
+    int TryWrite() const {
+        int status = -1;
+        const char byte = 0;
+        if (write(Go, &byte, 1) != 1 || read(Result, &status, sizeof status) != sizeof status)
+            return -1;
+        return status;
+    }
+
+private:
+    pid_t Child = -1;
+    int Go = -1;
+    int Result = -1;
+};
+
+TEST(DamageCopy, KeepsTheReadLockAndOpensWithTheKey) {
+    NoticeRecorder notices;
+    const TestProgramFolder folder;
+    constexpr const char* kQuery = "SELECT TrackRecordResult FROM ExperimentResult WHERE id = ?";
+    const QByteArray damaged = "[TrackRecord]\r\nNumber=2\r\nKey0=4\r\nKey1=9\r\nKey2=12\r\n";
+    int id = 0;
+    {
+        Stores db(folder);
+        id = db.Experiments.CreateExperiment().value().id;
+        Overwrite(db, "UPDATE ExperimentResult SET TrackRecordResult = ?", damaged);
+    }
+    const OtherWriter other(folder);
+    ASSERT_EQ(other.TryWrite(), SQLITE_OK);
+
+    Stores db(folder);
+    QString copy;
+    ASSERT_TRUE(db.Connection.Atomically(u"", [&] {
+        ASSERT_EQ(db.Query("SELECT count(*) FROM ExperimentResult"), "1");
+        EXPECT_EQ(other.TryWrite(), SQLITE_BUSY);
+        copy = db.Connection.KeepCopyOfDamage(kQuery, id, damaged);
+        // Until the read ends, the other program cannot change what this one reads.
+        EXPECT_EQ(other.TryWrite(), SQLITE_BUSY);
+    }));
+    EXPECT_EQ(other.TryWrite(), SQLITE_OK);
+    ASSERT_FALSE(copy.isEmpty());
+
+    CDbConnection opened(copy, folder.Password);
+    ASSERT_TRUE(opened.IsOpen());
+    DbStatement row =
+        opened.OpenTable(u"", "SELECT TrackRecordResult, Name FROM ExperimentResult WHERE id = ?", kProviderText);
+    row.Bind(id);
+    ASSERT_TRUE(row.Next());
+    EXPECT_EQ(row.GetBytes(0), damaged);
+    EXPECT_EQ(row.GetText(1), "另一个程序");
+    EXPECT_THAT(notices.Take(), testing::IsEmpty());
 }
 
 }  // namespace

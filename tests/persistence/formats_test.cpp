@@ -98,7 +98,7 @@ TEST(Formats, GroupsComeBackRenumberedWithTheirEditedAnimals) {
 }
 
 TEST(Formats, AbsurdCountsYieldOnlyWhatTheTextHolds) {
-    EXPECT_THAT(ReadTrackList(CIniFile("[TrackRecord]\nNumber=2000000000\nKey0=5\nKey2=6")), ElementsAre(5, 0, 6));
+    EXPECT_THAT(ReadTrackList(CIniFile("[TrackRecord]\nNumber=2000000000\nKey0=5\nKey2=6\n")), ElementsAre(5, 6));
     EXPECT_EQ(ReadEventLog(CIniFile("[Title]\nEventNum=2000000000\n[Event0]\nName=a")).GetCount(), 1);
     EXPECT_EQ(ReadEventLog(CIniFile("[Title]\nEventNum=-1\n[Event0]\nName=a")).GetCount(), 0);
     EXPECT_EQ(ReadZone(CIniFile("[Zone]\nPointNum=2000000000"))->GetPointCount(), 100);
@@ -106,7 +106,9 @@ TEST(Formats, AbsurdCountsYieldOnlyWhatTheTextHolds) {
     const CExprGroupSet groups = ReadAnimalInfo(
         CIniFile("[AnimalGroup]\nGroupNum=2000000000\n[Group0]\nGroupName=A\nAnimalNumber=2000000000\n[Group1]\n"
                  "GroupName=B\nGroupFieldNum=2000000000\n[EditAnimal]\nEditAnimalNumber=2000000000"));
-    ASSERT_EQ(groups.GetGroups().size(), 1u);
+    // A group whose count is absurd keeps its name, without animals.
+    ASSERT_EQ(groups.GetGroups().size(), 2u);
+    EXPECT_EQ(groups.GetGroupAnimalCount("A"), 0);
     EXPECT_LE(groups.FindGroupByName("B")->attributeValues.size(), 2);
 }
 

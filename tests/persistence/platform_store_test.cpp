@@ -239,7 +239,9 @@ TEST_F(PlatformStoreTest, NullColumnsReadAsDefaultsAndADamagedZoneIsReported) {
     expected.AddChannel(channel);
 
     EXPECT_EQ(Describe(*Db.Platforms.LoadPlatform("p")), Describe(expected));
-    EXPECT_THAT(Notices.Take(), ElementsAre("读取区域具体信息异常"));
+    const QStringList shown = Notices.Take();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("读取区域具体信息异常,原数据库文件已复制为")) << shown[0].toStdString();
 }
 
 TEST_F(PlatformStoreTest, ASizeOrRulerThatNoVideoCanHaveIsReportedAsDamage) {

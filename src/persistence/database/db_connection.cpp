@@ -91,10 +91,30 @@ QString CDbConnection::KeepCopyOfDamage(const char* query, int key, QByteArrayVi
     // A name that is taken is never overwritten.
     for (int number = 1; number < 10 && DamageCopy.isEmpty(); ++number) {
         const QString copy = stem + (number > 1 ? '-' + QString::number(number) : QString()) + '.' + file.suffix();
-        if (KindAt(copy) == PathKind::Nothing && QFile::copy(Path, copy))
+        if (KindAt(copy) == PathKind::Nothing && QFile(copy).open(QIODevice::NewOnly) && BackUp(copy))
             DamageCopy = copy;
     }
     return DamageCopy;
+}
+
+// Through the open connection, not by copying the file: closing a second descriptor of the file would drop every lock
+// that this process holds on it, the read lock of the running transaction too, and let another program write in the
+// middle of the read.
+bool CDbConnection::BackUp(const QString& copy) const {
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(QFile::encodeName(copy).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> target(handle, sqlite3_close);
+    bool done = false;
+    if (IsOpen() && target &&
+        (Key.isEmpty() || sqlite3_key(handle, Key.constData(), static_cast<int>(Key.size())) == SQLITE_OK))
+        if (sqlite3_backup* backup = sqlite3_backup_init(handle, "main", Handle.get(), "main")) {
+            done = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+            done = sqlite3_backup_finish(backup) == SQLITE_OK && done;
+        }
+    target.reset();
+    if (!done)
+        QFile::remove(copy);
+    return done;
 }
 
 bool CDbConnection::HoldsValue(const QString& copy, const char* query, int key, QByteArrayView value) const {

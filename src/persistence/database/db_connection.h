@@ -50,6 +50,8 @@ public:
 
 private:
     void Open(const QString& path, const QString& password);
+    /// Writes the database as the running transaction sees it into that empty file, encrypted with the same key.
+    bool BackUp(const QString& copy) const;
     bool HoldsValue(const QString& copy, const char* query, int key, QByteArrayView value) const;
     bool RunTransaction(QStringView failure, const std::function<bool()>& work);
     void RollBack(bool outermost, std::size_t undoCount);

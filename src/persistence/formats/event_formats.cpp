@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bitset>
 
+#include "persistence/formats/strict_reader.h"
+
 CIniFile WriteEventKeySet(const CEventKeySet& keys) {
     CIniFile ini;
     for (int i = 0; i < CEventKeySet::kKeyCount; ++i) {
@@ -18,20 +20,23 @@ CIniFile WriteEventKeySet(const CEventKeySet& keys) {
 }
 
 CEventKeySet ReadEventKeySet(const CIniFile& ini, bool* damaged) {
+    CStrictReader text(ini, damaged);
     CEventKeySet keys;
     std::bitset<CEventKeySet::kKeyCount> named;
     for (int i = 0; i < CEventKeySet::kKeyCount; ++i) {
         const std::string section = Numbered("Event", i);
-        const auto letter = static_cast<char>(ini.GetInt(section, "Key", 'A'));
-        const int index = (letter & ~0x20) - 'A';
-        if (ini.HasKey(section, "Key") && index >= 0 && index < CEventKeySet::kKeyCount)
-            named.set(index);
-        keys.Set(ini.GetInt(section, "Check") != 0, letter, ini.GetString(section, "Name"),
-                 ini.GetString(section, "Discription"));
+        const std::optional<int> code = text.GetOptionalInt(section, "Key", 'A', 'Z');
+        if (!code)
+            text.SetDamaged();
+        // The writer names every letter once.
+        else if (named.test(*code - 'A'))
+            text.SetDamaged();
+        else
+            named.set(*code - 'A');
+        const auto letter = static_cast<char>(code.value_or(ini.GetInt(section, "Key", 'A')));
+        const bool check = text.GetInt(section, "Check", 0, 1, ini.GetInt(section, "Check") != 0) != 0;
+        keys.Set(check, letter, text.GetString(section, "Name"), text.GetString(section, "Discription"));
     }
-    // The writer names every letter once.
-    if (damaged && !named.all())
-        *damaged = true;
     return keys;
 }
 
@@ -50,19 +55,27 @@ CIniFile WriteEventLog(const CEventLog& log) {
 }
 
 CEventLog ReadEventLog(const CIniFile& ini, bool* damaged) {
+    CStrictReader text(ini, damaged);
     CEventLog log;
-    const int stated = ini.GetInt("Title", "EventNum");
-    const int count = std::min(stated, ini.GetSectionCount() - 1);
-    int held = 0;
+    // The writer writes an empty log as an empty text.
+    if (ini.GetSectionCount() == 0)
+        return log;
+    const std::optional<int> stated = text.GetInt("Title", "EventNum", 1, INT_MAX, 0);
+    const int held = text.CountItems(stated, ini.GetSectionNames(), "Event", INT_MAX,
+                                     [&](int i) { return ini.GetKeyCount(Numbered("Event", i)) > 0; });
+    // A damaged log is not used, so the lesser count serves.
+    const int count = std::min(held, std::max(*stated, 0));
     for (int i = 0; i < count; ++i) {
         const std::string section = Numbered("Event", i);
-        held += ini.GetKeyCount(section) > 0;
-        const auto kind = static_cast<EventKind>(ini.GetInt(section, "EventType"));
-        if (kind >= EventKind::ManualKey && kind <= EventKind::Exploration)
-            log.Add(kind, ini.GetString(section, "Name"), ini.GetFloat(section, "Start"),
-                    ini.GetFloat(section, "Duration"));
+        if (ini.GetKeyCount(section) == 0)
+            continue;
+        const int lowest = static_cast<int>(EventKind::ManualKey), highest = static_cast<int>(EventKind::Exploration);
+        const int kind = text.GetInt(section, "EventType", lowest, highest, ini.GetInt(section, "EventType"));
+        const QString name = text.GetString(section, "Name");
+        const float start = text.GetFloat(section, "Start");
+        const float duration = text.GetFloat(section, "Duration");
+        if (kind >= lowest && kind <= highest)
+            log.Add(static_cast<EventKind>(kind), name, start, duration);
     }
-    if (damaged && held < stated)
-        *damaged = true;
     return log;
 }

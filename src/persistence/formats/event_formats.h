@@ -4,8 +4,9 @@
 #include "model/trial/event_log.h"
 #include "persistence/formats/ini_file.h"
 
-// The readers take what the text holds, and note in `damaged`, if given, a text that is not whole: a key set that
-// does not name each of the 26 letters, or an event log that holds fewer events than it states.
+// The readers take what the text holds, and note in `damaged`, if given, a text that is not whole (see
+// CStrictReader): a key set that does not name each of the 26 letters once, or whose check is not 0 or 1, or an
+// event log whose count is not that of its events, or that has an event of an unknown kind.
 
 /// The 26 manual keys of a channel.
 CIniFile WriteEventKeySet(const CEventKeySet& keys);

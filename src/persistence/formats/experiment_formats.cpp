@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "persistence/formats/strict_reader.h"
+
 namespace {
 
 /// The keys "<stem>Num" and "<stem>0", "<stem>1" …
@@ -11,41 +13,26 @@ void WriteValues(CIniFile& ini, const std::string& section, const std::string& s
         ini.WriteString(section, Numbered(stem, i), values[i]);
 }
 
-/// Whether the text holds as many as it says: a text cut short holds fewer.
-class CountCheck {
-public:
-    explicit CountCheck(bool* damaged) : Damaged(damaged) {}
-    /// Notes a stated count that the text does not bear out.
-    void Expect(int stated, int held) {
-        if (Damaged && held < stated)
-            *Damaged = true;
-    }
-
-private:
-    bool* Damaged;
-};
-
-QStringList ReadValues(const CIniFile& ini, const std::string& section, const std::string& stem, CountCheck& check,
+/// The values of "<stem>Num" and "<stem>0", "<stem>1" …, in their places; a missing one is empty. `always` for a
+/// count that the writer writes also when there are no values.
+QStringList ReadValues(CStrictReader& text, const std::string& section, const std::string& stem, bool always,
                        bool names = false) {
+    const std::string countKey = stem + "Num";
+    const std::optional<int> stated =
+        always ? text.GetInt(section, countKey, 0, INT_MAX, 0) : text.GetOptionalInt(section, countKey, 1, INT_MAX);
+    const int count = text.CountItems(stated, text.Ini.GetKeyNames(section), stem, INT_MAX,
+                                      [&](int i) { return text.Has(section, Numbered(stem, i)); });
     QStringList values;
-    const int stated = ini.GetInt(section, stem + "Num");
-    const int count = std::min(stated, ini.GetKeyCount(section));
-    int held = 0;
     for (int i = 0; i < count; ++i) {
         const std::string key = Numbered(stem, i);
-        held += ini.HasKey(section, key);
-        values << (names ? ini.GetName(section, key) : ini.GetString(section, key));
+        values << (names ? text.Ini.GetName(section, key) : text.Ini.GetString(section, key));
     }
-    check.Expect(stated, held);
     return values;
 }
 
-/// How many of the numbered sections "<stem>0" … "<stem><count − 1>" the text holds.
-int CountSections(const CIniFile& ini, const std::string& stem, int count) {
-    int held = 0;
-    for (int i = 0; i < std::min(count, ini.GetSectionCount()); ++i)
-        held += ini.GetKeyCount(Numbered(stem, i)) > 0;
-    return held;
+/// Whether the text holds the section "<stem><number>".
+auto SectionHeld(const CIniFile& ini, const std::string& stem) {
+    return [&ini, stem](int number) { return ini.GetKeyCount(Numbered(stem, number)) > 0; };
 }
 
 }  // namespace
@@ -75,25 +62,37 @@ CIniFile WriteAnimalInfo(const CExprGroupSet& groups) {
 }
 
 CExprGroupSet ReadAnimalInfo(const CIniFile& ini, bool* damaged) {
-    CountCheck check(damaged);
+    CStrictReader text(ini, damaged);
     CExprGroupSet groups;
-    groups.SetAttributeNames(ReadValues(ini, "Fields", "FieldName", check, true));
-    const int statedGroups = ini.GetInt("AnimalGroup", "GroupNum");
-    check.Expect(statedGroups, CountSections(ini, "Group", statedGroups));
-    const int groupCount = std::min(statedGroups, CExprGroupSet::kMaxGroups);
+    if (ini.GetKeyCount("Fields") > 0)
+        groups.SetAttributeNames(ReadValues(text, "Fields", "FieldName", true, true));
+
+    const std::optional<int> statedGroups = text.GetInt("AnimalGroup", "GroupNum", 0, CExprGroupSet::kMaxGroups, 0);
+    const int groupCount = text.CountItems(statedGroups, ini.GetSectionNames(), "Group", CExprGroupSet::kMaxGroups,
+                                           SectionHeld(ini, "Group"));
     for (int i = 0; i < groupCount; ++i) {
         const std::string section = Numbered("Group", i);
-        groups.UpsertGroup(i, ini.GetString(section, "GroupName"), ini.GetInt(section, "AnimalNumber"),
-                           ReadValues(ini, section, "GroupField", check));
+        if (ini.GetKeyCount(section) == 0)
+            continue;
+        const QString name = text.GetString(section, "GroupName");
+        // A group whose count is damaged keeps its name and values, so that the next save does not drop it.
+        const int count = text.GetInt(section, "AnimalNumber", 0, CExprGroupSet::kMaxAnimalsPerGroup, 0);
+        const QStringList values = ReadValues(text, section, "GroupField", false);
+        if (name.isEmpty())
+            text.SetDamaged();
+        groups.UpsertGroup(i, name, count, values);
     }
 
-    const int statedEdited = ini.GetInt("EditAnimal", "EditAnimalNumber");
-    check.Expect(statedEdited, CountSections(ini, "Animal", statedEdited));
-    const int editedCount = std::min(statedEdited, ini.GetSectionCount());
+    const std::optional<int> statedEdited = text.GetOptionalInt("EditAnimal", "EditAnimalNumber", 1, INT_MAX);
+    const int editedCount =
+        text.CountItems(statedEdited, ini.GetSectionNames(), "Animal", INT_MAX, SectionHeld(ini, "Animal"));
     for (int i = 0; i < editedCount; ++i) {
         const std::string section = Numbered("Animal", i);
-        const QStringList values = ReadValues(ini, section, "AnimalField", check);
-        AnimalRecord* animal = groups.FindAnimalByName(ini.GetName(section, "AnimalName"));
+        if (ini.GetKeyCount(section) == 0)
+            continue;
+        const QString name = text.GetName(section, "AnimalName");
+        const QStringList values = ReadValues(text, section, "AnimalField", true);
+        AnimalRecord* animal = groups.FindAnimalByName(name);
         if (animal && !values.isEmpty())
             animal->SetAttributeValues(values);
     }
@@ -109,16 +108,26 @@ CIniFile WriteTrackList(std::span<const int> ids) {
 }
 
 std::vector<int> ReadTrackList(const CIniFile& ini, bool* damaged) {
+    CStrictReader text(ini, damaged);
+    // A list that lost its section line still names its trials.
+    const std::string_view section =
+        ini.GetKeyCount("TrackRecord") == 0 && ini.GetKeyCount("") > 0 ? "" : "TrackRecord";
+    if (section.empty())
+        text.SetDamaged();
+    const std::optional<int> stated = text.GetInt(section, "Number", 0, INT_MAX, 0);
+    const int count = text.CountItems(stated, ini.GetKeyNames(section), "Key", INT_MAX,
+                                      [&](int i) { return text.Has(section, Numbered("Key", i)); });
     std::vector<int> ids;
-    const int stated = ini.GetInt("TrackRecord", "Number");
-    const int count = std::min(stated, ini.GetKeyCount("TrackRecord"));
-    int held = 0;
     for (int i = 0; i < count; ++i) {
-        const int id = ini.GetInt("TrackRecord", Numbered("Key", i));
-        // Every stored trial has a key above 0.
-        held += id > 0;
-        ids.push_back(id);
+        const std::string key = Numbered("Key", i);
+        if (!text.Has(section, key))
+            continue;
+        // Every stored trial has a key above 0, and is listed once.
+        const std::optional<int> id = text.GetOptionalInt(section, key, 1, INT_MAX);
+        if (id && std::ranges::find(ids, *id) == ids.end())
+            ids.push_back(*id);
+        else
+            text.SetDamaged();
     }
-    CountCheck(damaged).Expect(stated, held);
     return ids;
 }

@@ -62,9 +62,14 @@ const Value* CIniFile::NamedList<Value>::Find(std::string_view name) const {
 }
 
 CIniFile::CIniFile(QByteArrayView text) {
-    Section* section = nullptr;
+    // Keys before the first section count for no reader of a section, but tell what a text that lost its first
+    // section line held.
+    std::pair<std::string, Section> preamble;
+    Section* section = &preamble.second;
     for (std::string_view rest(text.data(), text.size()); !rest.empty();) {
         const std::size_t length = std::min(rest.find('\n'), rest.size());
+        // A line that lost its line end but not the carriage return before it is whole.
+        const bool cut = length == rest.size() && !rest.ends_with('\r');
         const std::string_view line = Trimmed(rest.substr(0, length));
         rest.remove_prefix(std::min(length + 1, rest.size()));
 
@@ -72,9 +77,18 @@ CIniFile::CIniFile(QByteArrayView text) {
             const auto [found, added] = Sections.Obtain(Trimmed(line.substr(0, line.find(']')).substr(1)));
             section = added ? &found : nullptr;
         } else if (const std::size_t equals = line.find('='); section && equals != line.npos && line.front() != ';') {
-            if (const auto [value, added] = section->Obtain(Trimmed(line.substr(0, equals))); added)
+            const std::string_view key = Trimmed(line.substr(0, equals));
+            if (const auto [value, added] = section->Obtain(key); added) {
                 value = ValueOf(line.substr(equals + 1));
+                if (cut)
+                    CutKey = {section == &preamble.second ? "" : Lowered(Sections.Items.back().first), Lowered(key)};
+            }
         }
+    }
+    AsWritten = preamble.second.Items.empty() && ToText() == QByteArrayView(text);
+    if (!preamble.second.Items.empty() && !Sections.Find("")) {
+        Sections.Places.emplace("", Sections.Items.size());
+        Sections.Items.push_back(std::move(preamble));
     }
 }
 
@@ -157,6 +171,25 @@ int CIniFile::GetKeyCount(std::string_view section) const {
 bool CIniFile::HasKey(std::string_view section, std::string_view key) const {
     const Section* found = Sections.Find(section);
     return found && found->Find(key);
+}
+
+std::vector<std::string_view> CIniFile::GetSectionNames() const {
+    std::vector<std::string_view> names;
+    for (const auto& [name, section] : Sections.Items)
+        names.emplace_back(name);
+    return names;
+}
+
+std::vector<std::string_view> CIniFile::GetKeyNames(std::string_view section) const {
+    std::vector<std::string_view> names;
+    if (const Section* found = Sections.Find(section))
+        for (const auto& [name, value] : found->Items)
+            names.emplace_back(name);
+    return names;
+}
+
+bool CIniFile::IsCut(std::string_view section, std::string_view key) const {
+    return !CutKey.second.empty() && CutKey.first == Lowered(section) && CutKey.second == Lowered(key);
 }
 
 std::string_view CIniFile::FindValue(std::string_view section, std::string_view key) const {

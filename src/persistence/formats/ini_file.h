@@ -45,6 +45,15 @@ public:
     int GetKeyCount(std::string_view section) const;
     /// Also when its value is empty.
     bool HasKey(std::string_view section, std::string_view key) const;
+    /// In the order of the text. Keys that stand before the first section are in the section without a name.
+    std::vector<std::string_view> GetSectionNames() const;
+    std::vector<std::string_view> GetKeyNames(std::string_view section) const;
+
+    /// Whether the text is just what ToText makes of what it holds: each line a new section or a new key, with the
+    /// line end of the writer after every line, the last one too.
+    bool IsAsWritten() const { return AsWritten; }
+    /// Whether the key is on the last line of a text that breaks off inside that line, so that its value may be cut.
+    bool IsCut(std::string_view section, std::string_view key) const;
 
 private:
     /// Values in the order of their arrival, found by name without case.
@@ -63,6 +72,8 @@ private:
     void SetValue(std::string_view section, std::string_view key, std::string value);
 
     NamedList<Section> Sections;
+    bool AsWritten = true;
+    std::pair<std::string, std::string> CutKey;  ///< In lower case; empty when the text does not break off.
 };
 
 /// "Key3" for "Key" and 3.

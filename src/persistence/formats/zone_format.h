@@ -5,5 +5,6 @@
 
 /// A rectangle, ellipse or polygon. An outline carries its split and the names of its cells.
 CIniFile WriteZone(const CZoneShape& zone);
-/// Empty for a damaged text: an unknown kind or attribute, or a point that no video picture can hold.
-ZoneHandle ReadZone(const CIniFile& ini);
+/// Notes in `damaged`, if given, a text that is not whole. Empty for an unknown kind or attribute, or a point that no
+/// video picture can hold.
+ZoneHandle ReadZone(const CIniFile& ini, bool* damaged = nullptr);

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr IniColumn kEventKeys{u"读取手动事件设置异常", "SELECT EventSet FROM PlatformChannel WHERE ChannelID = ?"};
-constexpr QStringView kZoneReadFailure = u"读取区域具体信息异常";
+constexpr IniColumn kZoneText{u"读取区域具体信息异常", "SELECT ParameterSet FROM ZoneSetting WHERE rowid = ?"};
 constexpr qint64 kBytesPerPixel = 3;
 
 // What a NULL column stands for.
@@ -125,16 +125,19 @@ QStringList CZoneSettingTable::ListZoneNames(int channelId) const {
 }
 
 ZoneHandle CZoneSettingTable::LoadZone(int channelId, const QString& name) const {
-    DbStatement row = Select(u"读取区域信息异常",
-                             "SELECT ParameterSet FROM ZoneSetting WHERE ChannelID = ? AND ZoneName = ? ORDER BY rowid",
-                             channelId, name);
+    DbStatement row =
+        Select(u"读取区域信息异常",
+               "SELECT ParameterSet, rowid FROM ZoneSetting WHERE ChannelID = ? AND ZoneName = ? ORDER BY rowid",
+               channelId, name);
     if (!row.Next())
         return nullptr;
-    ZoneHandle zone = ReadZone(LoadColumnToFile(row.GetBytes(0)));
-    // A text that has lost its name would read as a nameless polygon.
-    if (zone && !zone->GetName().isEmpty())
+    // A zone of another shape than the one drawn would give indices that no one measured, so a damaged one is left
+    // out; its text is kept in the copy of the database that the message names.
+    QString damaged;
+    ZoneHandle zone = ReadColumn(kZoneText, row.GetInt(1), row.GetBytes(0), ReadZone, damaged);
+    if (zone && damaged.isEmpty())
         return zone;
-    Notify(kZoneReadFailure.toString());
+    Notify(damaged.isEmpty() ? kZoneText.ReadFailure.toString() : damaged);
     return nullptr;
 }
 
