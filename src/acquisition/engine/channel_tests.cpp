@@ -114,9 +114,10 @@ void ChannelTests::OnManualEventKeyUp(char key) {
     if (!Running.FindAnalysis(press->Channel)->Started)
         return;
     const double lift = press->LiftTime.value_or(Source.GetElapsed());
-    if (lift <= trial.StartTime)
-        return;
     const double from = std::max(press->PressTime, trial.StartTime);
+    // A camera's clock runs ahead of the frames that are still to be handed out, in one of which the test can end.
+    if (lift <= trial.StartTime || lift < from)
+        return;
     const QString& name = Work.CurrentPlatform->GetChannelAt(press->Channel)->EventKeys.Get(key).Name;
     trial.EventLog.Add(EventKind::ManualKey, name, SecondsBetween(trial.StartTime, from), SecondsBetween(from, lift));
     emit EventLogged(trial.GetChannelName(), trial.EventLog.GetAll().back());
