@@ -94,10 +94,10 @@ int ChannelTests::FindKeyChannel(char key) const {
     return trial ? Work.CurrentPlatform->FindChannelIndex(trial->GetChannelName()) : -1;
 }
 
-void ChannelTests::OnManualEventKeyDown(char key) {
+void ChannelTests::OnManualEventKeyDown(char key, double heldFor) {
     // A test that waits for its start takes the press too: a key held into the test counts from its start.
     if (const int channel = FindKeyChannel(key); channel >= 0)
-        Keys.AddUnique({key, channel, Source.GetElapsed()});
+        Keys.AddUnique({key, channel, Source.GetElapsed() - heldFor});
 }
 
 void ChannelTests::SetKeyLifted(char key, bool lifted) {
