@@ -5,6 +5,7 @@
 
 #include "acquisition/dialogs/add_track_dlg.h"
 #include "acquisition/dialogs/edit_animal_field_dlg.h"
+#include "acquisition/engine/frame_hole.h"
 #include "acquisition/engine/trials.h"
 #include "acquisition/page/behaviour_list.h"
 #include "acquisition/page/channel_menus.h"
@@ -109,6 +110,10 @@ void CTrackAnalyzeForm::ConnectControls() {
     connect(Source, &Playback::SourceEnded, this, [this] {
         Tests->EndAllAtSourceEnd();
         OnStopPlay();
+    });
+    connect(Source, &Playback::FramesMissed, this, [this](double from, double to) {
+        if (const QString hole = DescribeFrameHole(Tests->GetRunning(), from, to); !hole.isEmpty())
+            Notify(hole, "画面缺失");
     });
     connect(Tests, &ChannelTests::TestStarted, this, [this](int channel) { Menus->SetRunning(channel, true); });
     connect(Tests, &ChannelTests::TestEnded, this, &Self::OnTestEnded);

@@ -50,6 +50,8 @@ std::vector<CameraNode> FindCameras() {
 }  // namespace
 
 struct CCameraCapture::Stream {
+    explicit Stream(std::shared_ptr<FrameQueue> frames) : Frames(std::move(frames)) {}
+
     /// Runs on the reader thread until it is told to stop or the camera fails.
     void Read(cv::VideoCapture camera) {
         std::vector<cv::VideoCapture> cameras{std::move(camera)};
@@ -58,13 +60,18 @@ struct CCameraCapture::Stream {
             while (!Ended) {
                 if (!cv::VideoCapture::waitAny(cameras, ready, kPollPeriod.count()))
                     continue;
+                // Before the frame is decoded, which takes longer for some frames than for others.
+                const Clock::time_point arrival = Clock::now();
                 cv::Mat image;
                 // A garbled frame is passed over; if no good one follows, the camera counts as silent.
                 if (!cameras[0].retrieve(image) || image.type() != CV_8UC3)
                     continue;
-                const std::lock_guard lock(CameraFrameLock);
-                Newest = image;
-                Arrival = Clock::now();
+                {
+                    const std::lock_guard lock(CameraFrameLock);
+                    Newest = image;
+                    Arrival = arrival;
+                }
+                Frames->Offer(image, arrival);
             }
         } catch (const cv::Exception&) {
             Ended = true;
@@ -72,6 +79,7 @@ struct CCameraCapture::Stream {
         cameras[0].release();
     }
 
+    const std::shared_ptr<FrameQueue> Frames;
     std::atomic<bool> Ended = false;
     std::mutex CameraFrameLock;  ///< Guards the two below.
     cv::Mat Newest;
@@ -85,7 +93,7 @@ QStringList CCameraCapture::ListCameraNames() {
     return names;
 }
 
-bool CCameraCapture::OpenCamera(int index, cv::Size size) {
+bool CCameraCapture::OpenCamera(int index, cv::Size size, std::shared_ptr<FrameQueue> frames) {
     Close();
     const std::vector<CameraNode> cameras = FindCameras();
     cv::VideoCapture camera;
@@ -95,7 +103,7 @@ bool CCameraCapture::OpenCamera(int index, cv::Size size) {
     camera.set(cv::CAP_PROP_FRAME_WIDTH, size.width);
     camera.set(cv::CAP_PROP_FRAME_HEIGHT, size.height);
 
-    Open = std::make_shared<Stream>();
+    Open = std::make_shared<Stream>(std::move(frames));
     std::packaged_task<void()> read([stream = Open, camera] { stream->Read(camera); });
     ReaderDone = read.get_future();
     Reader = std::thread(std::move(read));

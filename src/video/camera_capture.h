@@ -6,13 +6,14 @@
 
 #include "video/camera_device.h"
 
-/// The V4L2 cameras. A thread reads the open one, so that the newest frame is always at hand.
+/// The V4L2 cameras. A thread reads the open one, so that the newest frame is always at hand, and hands each frame to
+/// the queue of the page that runs tests on it.
 class CCameraCapture : public CameraDevice {
 public:
     ~CCameraCapture() override { CCameraCapture::Close(); }
 
     QStringList ListCameraNames() override;
-    bool OpenCamera(int index, cv::Size size) override;
+    bool OpenCamera(int index, cv::Size size, std::shared_ptr<FrameQueue> frames) override;
     std::optional<CameraFrame> QueryFrame() override;
     void Close() override;
 

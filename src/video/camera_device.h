@@ -1,11 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 #include <QStringList>
 
 #include <opencv2/core/mat.hpp>
+
+#include "video/frame_queue.h"
 
 /// What a working camera has delivered so far.
 struct CameraFrame {
@@ -22,8 +25,9 @@ public:
 
     /// A camera's index is its place in this list.
     virtual QStringList ListCameraNames() = 0;
-    /// Closes the open camera and opens this one, asking it for frames of `size`.
-    virtual bool OpenCamera(int index, cv::Size size) = 0;
+    /// Closes the open camera and opens this one, asking it for frames of `size`. Its reader offers every good frame to
+    /// `frames`, as it arrives.
+    virtual bool OpenCamera(int index, cv::Size size, std::shared_ptr<FrameQueue> frames) = 0;
     /// Returns at once; with nothing when no camera is open or it has failed.
     virtual std::optional<CameraFrame> QueryFrame() = 0;
     virtual void Close() = 0;

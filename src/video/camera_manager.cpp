@@ -21,7 +21,7 @@ bool CCameraManager::Open(int index) {
         return false;
     if (index != CurrentIndex) {
         Shutdown();
-        if (!Device->OpenCamera(index, Size))
+        if (!Device->OpenCamera(index, Size, Queue))
             return false;
         CurrentIndex = index;
     }
@@ -47,6 +47,15 @@ bool CCameraManager::CopyFrame(cv::Mat& frame) {
     if (!GrabFrame(frame) && Opened)
         frame = cv::Mat::zeros(Size, CV_8UC3);
     return Opened;
+}
+
+void CCameraManager::StartQueue(FrameQueue::Clock::duration period, FrameQueue::Clock::time_point from) {
+    Queue->Start(Size, period, from);
+}
+
+bool CCameraManager::TakeFrames(std::vector<FrameQueue::Frame>& frames) {
+    frames = Queue->Take();
+    return Refresh();
 }
 
 bool CCameraManager::Refresh() {

@@ -29,10 +29,7 @@ Acquisition::Acquisition() {
     Work.AnimalDetector = std::make_unique<CBrenquist>();
 
     Page.findChild<QTimer*>("frameTimer")->blockSignals(true);
-    Source.SetClock([this] {
-        return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(std::chrono::seconds(CameraTicks)) /
-                                                     Playback::kCameraRate);
-    });
+    Source.SetClock([this] { return TickTime(CameraTicks); });
     QObject::connect(&Page, &CTrackAnalyzeForm::WM_TRACK_RESULTS_CHANGED, [this] { ++ResultChanges; });
     Page.OnRefillTrackTree(ExperimentInfo::Groups);
     Page.resize(1360, 620);
@@ -47,6 +44,7 @@ void Acquisition::PlayFile(double seconds) {
 
 void Acquisition::PlayCamera() {
     ASSERT_TRUE(Work.CameraManager.Open(0));
+    CameraStart = CameraTicks;
     Play(VideoSource::Camera);
 }
 
@@ -57,13 +55,23 @@ void Acquisition::Play(VideoSource source) {
 }
 
 void Acquisition::RunUntil(double seconds) {
-    while (Source.IsPlaying() && Source.GetElapsed() < seconds - 0.001) {
+    constexpr double kEarly = 0.001;
+    while (Source.IsPlaying()) {
         if (Source.GetSource() == VideoSource::Camera) {
-            Camera.Frame = Arenas.Render(Source.GetElapsed());
-            ++CameraTicks;
+            const double next = static_cast<double>(CameraTicks - CameraStart) / Playback::kCameraRate;
+            if (next >= seconds - kEarly)
+                break;
+            Camera.Deliver(Arenas.Render(next), TickTime(CameraTicks++));
+        } else if (Source.GetElapsed() >= seconds - kEarly) {
+            break;
         }
         Source.OnTimer();
     }
+}
+
+std::chrono::steady_clock::time_point Acquisition::TickTime(int tick) {
+    return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(std::chrono::seconds(tick)) /
+                                                 Playback::kCameraRate);
 }
 
 void Acquisition::Step(QWidget& window, int frames) {

@@ -79,6 +79,9 @@ protected:
 
 private:
     void Play(VideoSource source);
+    /// On the clock of the camera, which delivers a frame at each of its ticks.
+    static std::chrono::steady_clock::time_point TickTime(int tick);
 
     int CameraTicks = 0;
+    int CameraStart = 0;  ///< The tick at which the camera began to play.
 };

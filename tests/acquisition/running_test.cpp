@@ -218,6 +218,44 @@ TEST_F(Acquisition, ManualEventsAreTimedFromTheStartOfTheirTrial) {
                 testing::Pointwise(testing::FloatNear(0.01f), {0.0f, 0.36f, 0.56f, 1.4f, 2.56f, 0.2f, 2.8f, 0.56f}));
 }
 
+TEST_F(Acquisition, AKeyHeldDownBeforeItsTestStartsCountsOnceFromTheStart) {
+    const auto send = [&](QEvent::Type type, bool repeated) {
+        QKeyEvent event(type, Qt::Key_A, {}, "a", repeated);
+        event.setTimestamp(qRound(1000 * Source.GetElapsed()));
+        QCoreApplication::sendEvent(Page.focusWidget(), &event);
+    };
+    // A keyboard repeats a held key as a release and a press of one moment, which Qt marks only now and then.
+    int repeats = 0;
+    const auto holdUntil = [&](double seconds) {
+        for (double next = Source.GetElapsed() + 0.04; next < seconds + 0.001; next += 0.04) {
+            RunUntil(next);
+            const bool marked = ++repeats % 2;
+            send(QEvent::KeyRelease, marked);
+            send(QEvent::KeyPress, marked);
+        }
+    };
+    CTrackRecord& trial = AddTrial(1);
+    PlayFile(4);
+    RunUntil(0.2);
+    send(QEvent::KeyPress, false);
+    holdUntil(0.8);
+    Start(trial, "左");
+    ShowWindow(Page);
+    RunUntil(0.88);
+    const double start = trial.StartTime;
+    ASSERT_GT(start, 0.8);
+    holdUntil(start + 2);
+    send(QEvent::KeyRelease, false);
+    RunUntil(3);
+    Page.OnStopPlay();
+
+    std::vector<float> times;
+    for (const EventLogEntry& event : ReadBack(trial).Record.EventLog.GetAll())
+        if (event.EventType == EventKind::ManualKey)
+            times.insert(times.end(), {event.Start, event.Duration});
+    EXPECT_THAT(times, testing::Pointwise(testing::FloatNear(0.001f), {0.0f, 2.0f}));
+}
+
 TEST_F(Acquisition, TheBehaviourListOfRunningTestsKeepsTheNewestRowsOnly) {
     auto& list = Find<CMyList>(Page, "behaviourList");
     ChannelTests& tests = *Page.findChild<ChannelTests*>();

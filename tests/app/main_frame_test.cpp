@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -33,12 +34,19 @@ constexpr auto kQuitQuestion = R"(是否退出 "Ravenfold   动物行为视频�
 
 class MainFrame : public testing::Test {
 protected:
-    MainFrame() { Restart(); }
+    MainFrame() {
+        // The camera sends the same picture fifteen times a second.
+        QObject::connect(&CameraTicks, &QTimer::timeout,
+                         [this] { Camera->Deliver(Camera->Frame, std::chrono::steady_clock::now()); });
+        CameraTicks.start(1000 / 15);
+        Restart();
+    }
 
     void Restart() {
         Frame.reset();
         auto camera = std::make_unique<ScriptedCamera>();
         camera->Frame = Scene{.Animals = {{RestingAt({320, 240}), 60, 220}}, .FloorGrey = 60}.Render(0);
+        Camera = camera.get();
         Shared.Reopen(std::move(camera));
         Frame.emplace(*Shared, Shared.Folder.Path).resize(1366, 740);
         ShowWindow(*Frame);
@@ -72,6 +80,8 @@ protected:
 
     NoticeRecorder Notices;
     TestWorkspace Shared;
+    ScriptedCamera* Camera = nullptr;
+    QTimer CameraTicks;
     std::optional<CMainFrame> Frame;
 };
 

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -50,7 +51,13 @@ protected:
         const QString path = Shared.Folder.Path + "/grown.ravenfold";
         Shared->SaveExperiment(path);
 
-        Shared.Reopen(QuarterCamera());
+        std::unique_ptr<CameraDevice> camera = QuarterCamera();
+        auto* scripted = static_cast<ScriptedCamera*>(camera.get());
+        Shared.Reopen(std::move(camera));
+        // The camera sends the same picture fifteen times a second.
+        QObject::connect(&CameraTicks, &QTimer::timeout,
+                         [scripted] { scripted->Deliver(scripted->Frame, std::chrono::steady_clock::now()); });
+        CameraTicks.start(1000 / 15);
         Frame.emplace(*Shared, Shared.Folder.Path).resize(1366, 740);
         ShowWindow(*Frame);
         RunModal([&] { QTest::keyClick(&*Frame, Qt::Key_O, Qt::ControlModifier); }, {ChooseFile(path)});
@@ -79,6 +86,7 @@ protected:
 
     NoticeRecorder Notices;
     TestWorkspace Shared;
+    QTimer CameraTicks;  ///< Stops before the camera goes.
     std::optional<CMainFrame> Frame;
     std::vector<CTrackRecord*> Running;
 };

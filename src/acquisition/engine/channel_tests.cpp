@@ -145,10 +145,10 @@ int ChannelTests::FindKeyChannel(char key) const {
     return trial ? Work.CurrentPlatform->FindChannelIndex(trial->GetChannelName()) : -1;
 }
 
-void ChannelTests::OnManualEventKeyDown(char key) {
+void ChannelTests::OnManualEventKeyDown(char key, double heldFor) {
     // A test that waits for its start takes the press too: a key held into the test counts from its start.
     if (const int channel = FindKeyChannel(key); channel >= 0)
-        Keys.AddUnique({key, channel, Source.GetElapsed()});
+        Keys.AddUnique({key, channel, Source.GetElapsed() - heldFor});
 }
 
 void ChannelTests::SetKeyLifted(char key, bool lifted) {
@@ -165,9 +165,10 @@ void ChannelTests::OnManualEventKeyUp(char key) {
     if (!Running.FindAnalysis(press->Channel)->Started)
         return;
     const double lift = press->LiftTime.value_or(Source.GetElapsed());
-    if (lift <= trial.StartTime)
-        return;
     const double from = std::max(press->PressTime, trial.StartTime);
+    // A camera's clock runs ahead of the frames that are still to be handed out, in one of which the test can end.
+    if (lift <= trial.StartTime || lift < from)
+        return;
     const QString& name = Work.CurrentPlatform->GetChannelAt(press->Channel)->EventKeys.Get(key).Name;
     trial.EventLog.Add(EventKind::ManualKey, name, SecondsBetween(trial.StartTime, from), SecondsBetween(from, lift));
     emit EventLogged(trial.GetChannelName(), trial.EventLog.GetAll().back());

@@ -36,7 +36,8 @@ public:
 
     // Keys are upper-case letters. An event lasts from the press to the release, or to the end of its test.
     bool IsManualKey(char key) const { return FindKeyChannel(key) >= 0; }
-    void OnManualEventKeyDown(char key);
+    /// A press, or a repeat of a key that has been held for `heldFor` seconds. A key that is pending keeps its press.
+    void OnManualEventKeyDown(char key, double heldFor = 0);
     /// Notes that the key seems to have come up now, or takes that back. It gives the event its end, but logs nothing.
     void SetKeyLifted(char key, bool lifted);
     void OnManualEventKeyUp(char key);

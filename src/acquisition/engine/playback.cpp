@@ -17,7 +17,9 @@ bool Playback::OpenCameraSource(CCameraManager& camera) {
     }
     Camera = &camera;
     StartClock = Now();
+    LastCameraFrame.reset();
     Begin(camera.GetFrameSize(), kCameraRate);
+    camera.StartQueue(std::chrono::milliseconds(1000 / kCameraRate), StartClock);
     return true;
 }
 
@@ -47,21 +49,50 @@ void Playback::Begin(cv::Size size, int rate) {
 
 void Playback::StopSource() {
     Timer->stop();
+    if (Camera)
+        Camera->StopQueue();
     Camera = nullptr;
     File.reset();
     FilePath.clear();
 }
 
 void Playback::OnTimer() {
-    if (!IsPlaying())
+    if (Camera)
+        return HandOutCameraFrames();
+    if (!File)
         return;
-    if (Camera ? Camera->CopyFrame(Frame) : ReadFileFrame(Frame)) {
+    if (ReadFileFrame(Frame)) {
         emit FrameReady(Frame);
         AdvanceClock();
     } else {
         StopSource();
         emit SourceEnded();
     }
+}
+
+void Playback::HandOutCameraFrames() {
+    std::vector<FrameQueue::Frame> frames;
+    const bool working = Camera->TakeFrames(frames);
+    for (FrameQueue::Frame& frame : frames) {
+        const double time = std::chrono::duration<double>(frame.Arrival - StartClock).count();
+        const double gap = time - LastCameraFrame.value_or(time);
+        if (LastCameraFrame && (frame.AfterLoss || gap > std::chrono::duration<double>(kLongestGap).count()))
+            emit FramesMissed(*LastCameraFrame, time);
+        LastCameraFrame = Elapsed = time;
+        HandingOut = true;
+        emit FrameReady(frame.Image);
+        HandingOut = false;
+        if (!IsPlaying())
+            return;
+    }
+    if (!working) {
+        StopSource();
+        emit SourceEnded();
+    }
+}
+
+double Playback::GetElapsed() const {
+    return Camera && !HandingOut ? std::chrono::duration<double>(Now() - StartClock).count() : Elapsed;
 }
 
 cv::Mat Playback::TakeFrame() {
@@ -83,8 +114,5 @@ bool Playback::ReadFileFrame(cv::Mat& frame) {
 void Playback::AdvanceClock() {
     // Counting frames, where adding up their periods would add up the rounding too. The time stays a double: as a
     // float, the difference of two frames' times could miss the exact time between them.
-    if (File)
-        Elapsed = static_cast<double>(FramesRead) / FrameRate;
-    else if (Camera)
-        Elapsed = std::chrono::duration<float>(Now() - StartClock).count();
+    Elapsed = static_cast<double>(FramesRead) / FrameRate;
 }

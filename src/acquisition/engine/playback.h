@@ -12,6 +12,9 @@
 
 /// Plays a camera or an AVI file frame by frame, and keeps the source's clock.
 ///
+/// A file gives one frame a tick. A camera gives, at each tick, every frame that its reader has kept since the last,
+/// each timed by its arrival: a tick that comes late, because the window's thread was busy, loses none.
+///
 /// Whoever takes the frames must run no event loop meanwhile; then no tick begins inside another.
 class Playback : public QObject {
     Q_OBJECT
@@ -21,6 +24,9 @@ public:
 
     /// The rate at which a camera is read, whatever it delivers.
     static constexpr int kCameraRate = 15;
+    /// The longest time between two camera frames that is no hole: a camera that falls silent for longer, or frames
+    /// that a full backlog left out, are reported.
+    static constexpr std::chrono::milliseconds kLongestGap{500};
 
     explicit Playback(QObject* parent = nullptr);
 
@@ -39,8 +45,9 @@ public:
     const QString& GetFilePath() const { return FilePath; }
     cv::Size GetFrameSize() const { return FrameSize; }
     int GetFrameRate() const { return FrameRate; }
-    /// Seconds on the source's clock: the time of the frame that is being handed out, or else of the next one.
-    double GetElapsed() const { return Elapsed; }
+    /// Seconds on the source's clock: the time of the frame that is being handed out. Between frames a file's clock
+    /// stands at its next frame, and a camera's runs on, ahead of frames that are yet to be handed out.
+    double GetElapsed() const;
 
     /// One tick of the timer: hands out the next frame, or stops at the end of the source.
     void OnTimer();
@@ -53,10 +60,14 @@ signals:
     void FrameReady(cv::Mat& frame);
     /// The file is over or the camera is gone, and the source has stopped.
     void SourceEnded();
+    /// The camera gave no frame between these two times, though it went on: its frames of that time are lost. Comes
+    /// before the frame at `to`.
+    void FramesMissed(double from, double to);
 
 private:
     void Begin(cv::Size size, int rate);
     bool ReadFileFrame(cv::Mat& frame);
+    void HandOutCameraFrames();
     void AdvanceClock();
 
     QTimer* Timer;
@@ -64,6 +75,8 @@ private:
 
     CCameraManager* Camera = nullptr;
     std::chrono::steady_clock::time_point StartClock;
+    std::optional<double> LastCameraFrame;  ///< Its time.
+    bool HandingOut = false;
     std::optional<CTembrol> File;
     QString FilePath;
     int FramesRead = 0;

@@ -21,8 +21,10 @@ ManualKeyFilter::ManualKeyFilter(ChannelTests& tests, const QWidget& page) : QOb
 
 bool ManualKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     // Another program will get the release.
-    if (event->type() == QEvent::ApplicationDeactivate)
+    if (event->type() == QEvent::ApplicationDeactivate) {
+        DownSince.clear();
         Tests.ReleaseAllKeys();
+    }
 
     const bool down = event->type() == QEvent::KeyPress;
     if ((!down && event->type() != QEvent::KeyRelease) || !watched->isWidgetType())
@@ -46,14 +48,17 @@ bool ManualKeyFilter::OnPress(const QWidget& target, const QKeyEvent& key) {
         Tests.SetKeyLifted(letter, false);
     }
     BelieveRelease();
+    const bool repeated = key.isAutoRepeat() || unmarkedRepeat;
+    const quint64 since =
+        repeated ? DownSince.try_emplace(letter, key.timestamp()).first->second : (DownSince[letter] = key.timestamp());
 
     // An input method takes keys from the same widgets, and from no others.
     const bool takesText = target.testAttribute(Qt::WA_InputMethodEnabled);
     const bool isCommand = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (takesText || isCommand || !Page.isVisible() || !Tests.IsManualKey(letter))
         return false;
-    if (!key.isAutoRepeat() && !unmarkedRepeat)
-        Tests.OnManualEventKeyDown(letter);
+    // The first of these that finds the key's test is its press; the tests ignore the others until the release.
+    Tests.OnManualEventKeyDown(letter, key.timestamp() > since ? (key.timestamp() - since) / 1000.0 : 0);
     return true;
 }
 
@@ -73,6 +78,8 @@ void ManualKeyFilter::OnRelease(const QKeyEvent& key) {
 }
 
 void ManualKeyFilter::BelieveRelease() {
-    if (const std::optional<Release> release = std::exchange(Doubted, std::nullopt))
+    if (const std::optional<Release> release = std::exchange(Doubted, std::nullopt)) {
+        DownSince.erase(release->Letter);
         Tests.OnManualEventKeyUp(release->Letter);
+    }
 }

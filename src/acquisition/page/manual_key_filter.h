@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <optional>
 
 #include <QKeyEvent>
@@ -13,6 +14,9 @@
 ///
 /// X11 repeats a held key as a release and a press of the same moment. Qt marks such a pair only if both have arrived
 /// when it looks, which a busy machine does not ensure. So a release is believed only once no such press has followed.
+///
+/// The repeats of a held key go to the tests too, so that a key held down before its test is armed counts once the
+/// test takes it, from the moment it went down.
 class ManualKeyFilter : public QObject {
 public:
     /// It belongs to the tests, and goes with them.
@@ -34,6 +38,8 @@ private:
 
     ChannelTests& Tests;
     const QWidget& Page;
+    /// When each key that is held went down, on the window system's clock.
+    std::map<char, quint64> DownSince;
     std::optional<Release> Doubted;
     QTimer DoubtTimer;
 };

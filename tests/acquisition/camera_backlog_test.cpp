@@ -1,0 +1,376 @@
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <QRegularExpression>
+#include <QToolButton>
+
+#include <gmock/gmock.h>
+
+#include "acquisition/engine/channel_tests.h"
+#include "acquisition/engine/trials.h"
+#include "acquisition/track_analyze_form.h"
+#include "support/notice_recorder.h"
+#include "support/scene.h"
+#include "support/scripted_camera.h"
+#include "support/slow_disk.h"
+#include "support/test_workspace.h"
+#include "video/detector_setup.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kFramePeriod = std::chrono::nanoseconds(1s) / Playback::kCameraRate;
+const Clock::time_point kOpened = Clock::time_point(1h);
+constexpr int kArenaCount = 4;
+/// The frame in which the window's thread waits, and the last frame of the run.
+constexpr int kStall = 30, kLast = 150;
+constexpr int kNumberBits = 16;
+
+double TimeOf(int frame) {
+    return std::chrono::duration<double>(frame * kFramePeriod).count();
+}
+
+/// The frame's number is written into its top row, outside every arena.
+int NumberOf(const cv::Mat& frame) {
+    int number = 0;
+    for (int bit = 0; bit < kNumberBits; ++bit)
+        number |= (frame.at<cv::Vec3b>(0, bit)[0] > 127) << bit;
+    return number;
+}
+
+/// Four camera tests on the page, from a camera whose frames carry their number and arrive at its ticks.
+class Rig {
+public:
+    static constexpr int kFirstPoint = 2;  ///< The tests are started after frame 0.
+
+    Rig() {
+        CPlatform& platform = Lab.StartExperiment(kArenaCount + 1);
+        for (int arena = 0; arena < kArenaCount; ++arena) {
+            const cv::Rect area(10 + 320 * (arena % 2), 10 + 240 * (arena / 2), 300, 220);
+            CPlatformChannel& channel =
+                AddArena(platform, QString("通道%1").arg(arena + 1), area.x, area.y, area.br().x, area.br().y);
+            const int middle = area.y + area.height / 2;
+            channel.AddZone(RectZone("上", ZoneAttribute::General, area.x, area.y, area.br().x, middle));
+            channel.AddZone(RectZone("下", ZoneAttribute::General, area.x, middle, area.br().x, area.br().y));
+            channel.LowThreshold = 0;
+            channel.HighThreshold = 90;
+            Arenas.Animals.push_back({Circling((area.tl() + area.br()) / 2, 70, 5 + arena)});
+        }
+        platform.VideoSourceType = VideoSource::Camera;
+        // With a stored trial of the last animal, which can be deleted while the tests run.
+        if (!StartExperiment(Work) ||
+            !Work.StoreTrial(Lab.AddTestedTrial(MakeAnimalName("对照组", kArenaCount + 1), 1, "通道1",
+                                                RoamingTrack(100, Playback::kCameraRate), Playback::kCameraRate)))
+            throw std::runtime_error("cannot start the experiment");
+        Work.AnimalDetector = std::make_unique<CBrenquist>();
+        ApplyPlatformSettings(*Work.AnimalDetector, platform);
+
+        Page.OnExperimentLoaded();
+        Page.findChild<QTimer*>("frameTimer")->blockSignals(true);
+        Source.SetClock([this] { return kOpened + Delivered.load() * kFramePeriod; });
+        QObject::connect(&Source, &Playback::FrameReady, [this](const cv::Mat& frame) { OnFrame(frame); });
+        if (!Work.CameraManager.Open(0))
+            throw std::runtime_error("cannot open the camera");
+        Page.findChild<QToolButton*>("playButton")->click();
+
+        Deliver(0);
+        Source.OnTimer();
+        for (int channel = 0; channel < kArenaCount; ++channel) {
+            Trials.push_back(&AddTrial(Work.TrackStore, MakeAnimalName("对照组", channel + 1)));
+            Tests.StartChannelTest(*Trials.back(), channel, StartMode::Manual, true);
+        }
+    }
+
+    ~Rig() {
+        if (Feed.joinable())
+            Feed.join();
+    }
+
+    /// The camera's frame of that number arrives, from any thread.
+    void Deliver(int number) {
+        cv::Mat frame = Arenas.Render(TimeOf(number));
+        for (int bit = 0; bit < kNumberBits; ++bit)
+            frame.at<cv::Vec3b>(0, bit) = cv::Vec3b::all(number >> bit & 1 ? 255 : 0);
+        Camera.Deliver(frame, kOpened + number * kFramePeriod);
+        Delivered = number + 1;
+    }
+
+    /// Hands out each frame as soon as it arrives, from the next one up to that one.
+    void RunInStep(int last = kLast) {
+        for (int number = Delivered; number <= last; ++number) {
+            Deliver(number);
+            Source.OnTimer();
+        }
+    }
+
+    /// The camera delivers from its own thread, at its rate, or at once when the page has taken the frame before;
+    /// the page takes frames whenever its thread is free.
+    void RunFromAThread() {
+        Feed = std::thread([this] {
+            Clock::time_point last = Clock::now();
+            for (int number = Delivered; number <= kLast; ++number) {
+                std::unique_lock lock(Progress);
+                Taken.wait_until(lock, last + kFramePeriod, [&] { return Processed >= number - 1; });
+                lock.unlock();
+                last = Clock::now();
+                Deliver(number);
+            }
+        });
+        while (Processed < kLast) {
+            Source.OnTimer();
+            std::this_thread::sleep_for(1ms);
+        }
+        Feed.join();
+        Page.OnStopPlay();
+    }
+
+    /// Runs in the frame of that number, after the page is done with it.
+    std::function<void()> AtStall;
+
+private:
+    Scene Arenas;
+    ScriptedCamera& Camera = *new ScriptedCamera;
+
+public:
+    TestWorkspace Lab{std::unique_ptr<CameraDevice>(&Camera)};
+    Workspace& Work = *Lab;
+    std::vector<CTrackRecord*> Trials;
+    /// The numbers of the frames that were handed out, and their times.
+    std::vector<int> Seen;
+    std::vector<double> SeenTimes;
+
+private:
+    void OnFrame(const cv::Mat& frame) {
+        Seen.push_back(NumberOf(frame));
+        SeenTimes.push_back(Source.GetElapsed());
+        if (Seen.back() == kStall && AtStall)
+            AtStall();
+        const std::lock_guard lock(Progress);
+        Processed = Seen.back();
+        Taken.notify_all();
+    }
+
+public:
+    CTrackAnalyzeForm Page{Work};
+    Playback& Source = *Page.findChild<Playback*>();
+    ChannelTests& Tests = *Page.findChild<ChannelTests*>();
+
+private:
+public:
+    std::atomic<int> Delivered = 0;  ///< The number of the next frame.
+
+private:
+    std::mutex Progress;  ///< Guards `Processed`.
+    std::condition_variable Taken;
+    int Processed = -1;
+    std::thread Feed;
+};
+
+/// A trial as the next run of the program reads it.
+struct StoredTrial {
+    CTrackRecord Record;
+    ZoneStatistics Track;
+    std::vector<ZoneStatistics> Zones;
+};
+
+StoredTrial ReadBack(TestWorkspace& lab, const CTrackRecord& trial) {
+    const std::unique_ptr<Workspace> next = lab.OpenBeside();
+    CTrackRecord* record = next->TrackStore.FindRecord(trial.TrackName);
+    if (!record || !next->TrackStore.LoadPoints(*record))
+        throw std::runtime_error("the trial is not stored: " + trial.TrackName.toStdString());
+    const CTrackAnalysis& analysis = *next->TrackStore.FindAnalysis(trial.TrackName);
+    StoredTrial stored{*record, analysis.GetTrackStatistics(), {}};
+    for (int zone = 0; zone < analysis.GetZoneCount(); ++zone)
+        stored.Zones.push_back(analysis.GetZoneStatistics(zone));
+    return stored;
+}
+
+/// The frames that the trial's points came from.
+std::vector<int> FramesOf(const StoredTrial& stored, double startTime) {
+    std::vector<int> frames;
+    for (const TrackPoint& point : stored.Record.Points.GetAll())
+        frames.push_back(static_cast<int>(std::lround((point.Time + startTime) / TimeOf(1))));
+    return frames;
+}
+
+struct Wait {
+    const char* Name;
+    /// Keeps the window's thread busy at the stall, or does what waits there.
+    std::function<void(Rig&, SlowDisk&)> Work;
+    bool EndsFirstTest = false;
+    std::vector<QString> Notices;
+};
+
+void PrintTo(const Wait& wait, std::ostream* stream) {
+    *stream << wait.Name;
+}
+
+/// Another program reads the database in one transaction for six seconds, as a backup tool does.
+void HoldDatabase(Rig& rig, std::thread& reader) {
+    auto other = std::make_unique<CDbConnection>(rig.Lab.Folder.DatabasePath, rig.Lab.Folder.Password);
+    other->Execute("BEGIN; SELECT count(*) FROM TrackRecord");
+    reader = std::thread([other = std::move(other)] {
+        std::this_thread::sleep_for(6s);
+        other->Execute("COMMIT");
+    });
+}
+
+/// The program that reads the database, until it lets go.
+std::thread HeldReader;
+
+class WindowThreadWaits : public testing::TestWithParam<Wait> {
+protected:
+    SlowDisk Disk;  ///< Before any database is opened.
+    NoticeRecorder Notices;
+};
+
+TEST_P(WindowThreadWaits, WhileCameraTestsRunAndNoneOfThemLosesAFrame) {
+    const Wait& wait = GetParam();
+    std::vector<StoredTrial> expected;
+    {
+        Rig undisturbed;
+        undisturbed.RunInStep();
+        undisturbed.Page.OnStopPlay();
+        for (const CTrackRecord* trial : undisturbed.Trials)
+            expected.push_back(ReadBack(undisturbed.Lab, *trial));
+        ASSERT_THAT(Notices.Take(), IsEmpty());
+    }
+
+    Rig rig;
+    Clock::duration stall{};
+    rig.AtStall = [&] {
+        const Clock::time_point begun = Clock::now();
+        wait.Work(rig, Disk);
+        stall = Clock::now() - begun;
+    };
+    rig.RunFromAThread();
+    if (HeldReader.joinable())
+        HeldReader.join();
+
+    // The wait was long enough for the page to lose frames if it took only the camera's newest.
+    EXPECT_GT(stall, 8 * kFramePeriod);
+    std::vector<int> all(kLast + 1);
+    std::iota(all.begin(), all.end(), 0);
+    EXPECT_EQ(rig.Seen, all);
+    for (int frame = 0; frame <= kLast; ++frame)
+        ASSERT_EQ(rig.SeenTimes[frame], TimeOf(frame)) << frame;
+    EXPECT_THAT(Notices.Take(), testing::ElementsAreArray(wait.Notices));
+
+    for (int channel = wait.EndsFirstTest ? 1 : 0; channel < kArenaCount; ++channel) {
+        SCOPED_TRACE(channel);
+        const CTrackRecord& trial = *rig.Trials[channel];
+        const StoredTrial actual = ReadBack(rig.Lab, trial);
+        std::vector<int> frames(kLast + 1 - Rig::kFirstPoint);
+        std::iota(frames.begin(), frames.end(), Rig::kFirstPoint);
+        EXPECT_EQ(FramesOf(actual, trial.StartTime), frames);
+        EXPECT_EQ(actual.Record.Points, expected[channel].Record.Points);
+        EXPECT_EQ(actual.Track, expected[channel].Track);
+        EXPECT_EQ(actual.Zones, expected[channel].Zones);
+    }
+}
+
+void WithSlowDisk(SlowDisk& disk, const std::function<void()>& work) {
+    disk.SetSyncDelay(500ms);
+    work();
+    disk.SetSyncDelay({});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CameraBacklog, WindowThreadWaits,
+    testing::Values(
+        Wait{"a_test_ends_while_another_program_reads_the_database",
+             [](Rig& rig, SlowDisk&) {
+                 HoldDatabase(rig, HeldReader);
+                 rig.Tests.EndChannelTest(0);
+             },
+             true,
+             {"保存轨迹数据异常", "轨迹事件:对照组-动物 1-1 未能保存,数据仍然保留,请在退出前保存实验以重试!"}},
+        Wait{"a_test_ends_on_a_slow_disk",
+             [](Rig& rig, SlowDisk& disk) { WithSlowDisk(disk, [&] { rig.Tests.EndChannelTest(0); }); }, true},
+        Wait{"a_trial_is_deleted",
+             [](Rig& rig, SlowDisk& disk) {
+                 WithSlowDisk(disk, [&] { ASSERT_TRUE(rig.Work.DeleteTrialResult("对照组-动物 5-1")); });
+             }},
+        Wait{"the_experiment_is_saved",
+             [](Rig& rig, SlowDisk& disk) {
+                 WithSlowDisk(disk, [&] { ASSERT_TRUE(rig.Work.SaveExperiment(rig.Work.GetDefaultExperimentPath())); });
+             }},
+        Wait{"a_letter_of_the_description_is_typed",
+             [](Rig& rig, SlowDisk& disk) {
+                 WithSlowDisk(disk, [&] {
+                     rig.Work.CurrentExperiment->SetDescription("旷场实验 a");
+                     ASSERT_TRUE(rig.Work.CurrentExperiment->SaveDescription());
+                 });
+             }}),
+    [](const testing::TestParamInfo<Wait>& run) { return std::string(run.param.Name); });
+
+struct Hole {
+    const char* Name;
+    bool CameraSilent;  ///< Else the page's thread holds up twelve seconds of frames.
+    int Lost = 0;       ///< Frames in a row that a silent camera does not send.
+};
+
+void PrintTo(const Hole& hole, std::ostream* stream) {
+    *stream << hole.Name;
+}
+
+class FramesAreLost : public testing::TestWithParam<Hole> {
+protected:
+    NoticeRecorder Notices;
+};
+
+TEST_P(FramesAreLost, AndTheOperatorIsToldWhichTestsHaveTheHoleWhereItIs) {
+    const Hole& hole = GetParam();
+    Rig rig;
+    rig.RunInStep(kStall);
+    if (hole.CameraSilent) {
+        rig.Delivered = kStall + 1 + hole.Lost;
+    } else {
+        // Twelve seconds of frames arrive while the page's thread waits.
+        for (int number = kStall + 1; number <= kStall + 12 * Playback::kCameraRate; ++number)
+            rig.Deliver(number);
+    }
+    rig.RunInStep(rig.Delivered + 2 * Playback::kCameraRate);
+    rig.Page.OnStopPlay();
+
+    ASSERT_EQ(Notices.Notices.size(), 1);
+    const QString text = Notices.Notices.front().Text;
+    EXPECT_EQ(Notices.Notices.front().Caption, "画面缺失");
+    const QRegularExpressionMatch length = QRegularExpression("有 ([0-9.]+) 秒的摄像机画面缺失").match(text);
+    ASSERT_TRUE(length.hasMatch()) << text.toStdString();
+    // What passes the backlog is lost; a silent camera loses what it does not send.
+    const double lost = hole.CameraSilent ? TimeOf(hole.Lost + 1)
+                                          : 12 - std::chrono::duration<double>(FrameQueue::kLongestBacklog).count();
+    EXPECT_NEAR(length.captured(1).toDouble(), lost, 2 * TimeOf(1));
+    const QRegularExpression line("通道(\\d)（([^）]+)）：测试第 ([0-9.]+) 秒至第 ([0-9.]+) 秒之间");
+    int tests = 0;
+    for (const QRegularExpressionMatch& match : line.globalMatch(text)) {
+        const CTrackRecord& trial = *rig.Trials[match.captured(1).toInt() - 1];
+        SCOPED_TRACE(trial.TrackName.toStdString());
+        EXPECT_EQ(match.captured(2), trial.TrackName);
+        const StoredTrial stored = ReadBack(rig.Lab, trial);
+        const std::span<const TrackPoint> points = stored.Record.Points.GetAll();
+        std::vector<std::pair<double, double>> gaps;
+        for (std::size_t i = 1; i < points.size(); ++i)
+            if (points[i].Time - points[i - 1].Time > 1.5 * TimeOf(1))
+                gaps.emplace_back(points[i - 1].Time, points[i].Time);
+        ASSERT_EQ(gaps.size(), 1);
+        EXPECT_NEAR(gaps[0].first, match.captured(3).toDouble(), 0.005);
+        EXPECT_NEAR(gaps[0].second, match.captured(4).toDouble(), 0.005);
+        EXPECT_NEAR(gaps[0].second - gaps[0].first, length.captured(1).toDouble(), 0.005);
+        ++tests;
+    }
+    EXPECT_EQ(tests, kArenaCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraBacklog, FramesAreLost,
+                         testing::Values(Hole{"past_the_backlog", false},
+                                         Hole{"while_the_camera_is_silent", true, Playback::kCameraRate}),
+                         [](const testing::TestParamInfo<Hole>& run) { return std::string(run.param.Name); });
+
+}  // namespace
