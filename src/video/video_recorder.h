@@ -14,6 +14,7 @@
 
 #include "model/trial/track_record.h"
 #include "video/avi_writer.h"
+#include "video/frame_queue.h"
 
 /// What a new recording is made from.
 struct RecordingSetup {
@@ -48,9 +49,11 @@ class CVideoRecorder {
 public:
     /// In bytes. Minutes of video, and far more than the trials that run meanwhile need in the database.
     static constexpr qint64 kSafeMargin = qint64{64} << 20;
-    /// How many seconds of frames may wait for the writer thread. When the disk falls further behind, a frame is
-    /// recorded as a copy of the last one that waits, so that the file keeps its length, and the operator is told.
-    static constexpr int kQueuedSeconds = 4;
+    /// How many seconds of frames may wait for the writer thread: after a wait on the caller's thread the camera's
+    /// whole backlog comes at once, faster than it can be encoded, and four seconds more are for a slow disk. When the
+    /// disk falls further behind, a frame is recorded as a copy of the last one that waits, so that the file keeps its
+    /// length, and the operator is told.
+    static constexpr int kQueuedSeconds = static_cast<int>(FrameQueue::kLongestBacklog.count()) + 4;
 
     explicit CVideoRecorder(FreeSpaceProbe freeSpace = FreeSpaceOf, VideoNameStore storeNames = {},
                             FrameEncoder encode = EncodeFrame);

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include "support/notice_recorder.h"
+#include "video/frame_queue.h"
 #include "video/tembrol.h"
 
 using testing::ElementsAre;
@@ -170,18 +171,37 @@ TEST_F(VideoRecorder, RepeatsAFrameRatherThanWaitWhenTheDiskFallsTooFarBehind) {
     WriterGate.AwaitWriter();
     // While the writer holds the first frame, as many as may wait find room, and three more do not.
     const int last = 1 + waiting + 3;
+    // The frames' greys tell twelve numbers apart.
     for (int number = 2; number <= last; ++number)
-        Write(number, static_cast<float>(number - 1));
+        Write(number % 12, static_cast<float>(number - 1));
     Recorder.StopTrackRecording(A, kDay);
     WriterGate.Raise();
 
     EXPECT_THAT(Flushed(), IsEmpty());
     std::vector<int> expected;
     for (int number = 1; number <= last; ++number)
-        expected.push_back(std::min(number, 1 + waiting));
+        expected.push_back(std::min(number, 1 + waiting) % 12);
     EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), testing::ElementsAreArray(expected));
     EXPECT_THAT(Notices.Take(),
                 ElementsAre("磁盘写入太慢,录像文件:旷场_A.avi 中有 3 帧未能录下,以前一帧代替。测试不受影响"));
+}
+
+TEST_F(VideoRecorder, TakesTheCamerasWholeBacklogAtOnceWithoutLosingAFrame) {
+    // After a wait on the page's thread, every frame that the camera kept meanwhile comes in one go.
+    A.FrameRate = 15;
+    const int backlog = static_cast<int>(FrameQueue::kLongestBacklog.count()) * A.FrameRate;
+    Recorder.StartTrackRecording(A, Setup, kDay);
+    WriterGate.Shut();
+    Write(0, 0);
+    WriterGate.AwaitWriter();
+    for (int number = 1; number <= backlog; ++number)
+        Write(1, static_cast<float>(number) / static_cast<float>(A.FrameRate));
+    Recorder.StopTrackRecording(A, kDay);
+    WriterGate.Raise();
+
+    EXPECT_THAT(Flushed(), IsEmpty());
+    EXPECT_EQ(FrameNumbers(A.VideoRecordFileName).size(), static_cast<std::size_t>(backlog + 1));
+    EXPECT_THAT(Notices.Take(), IsEmpty());
 }
 
 TEST_F(VideoRecorder, SharesOneFileUntilTheLastTrialStops) {
