@@ -37,6 +37,8 @@ std::string_view ValueOf(std::string_view text) {
     return quoted ? text.substr(1, text.size() - 2) : text;
 }
 
+}  // namespace
+
 std::string Lowered(std::string_view name) {
     std::string lowered(name);
     for (char& byte : lowered)
@@ -44,8 +46,6 @@ std::string Lowered(std::string_view name) {
             byte += 'a' - 'A';
     return lowered;
 }
-
-}  // namespace
 
 template <class Value>
 std::pair<Value&, bool> CIniFile::NamedList<Value>::Obtain(std::string_view name) {

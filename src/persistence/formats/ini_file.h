@@ -76,6 +76,9 @@ private:
     std::pair<std::string, std::string> CutKey;  ///< In lower case; empty when the text does not break off.
 };
 
+/// The name with its ASCII letters in lower case, as section and key names are compared.
+std::string Lowered(std::string_view name);
+
 /// "Key3" for "Key" and 3.
 inline std::string Numbered(std::string_view stem, int number) {
     return std::string(stem) + std::to_string(number);

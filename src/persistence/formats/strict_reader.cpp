@@ -4,18 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-namespace {
-
-std::string Lowered(std::string_view name) {
-    std::string lowered(name);
-    for (char& byte : lowered)
-        if (byte >= 'A' && byte <= 'Z')
-            byte += 'a' - 'A';
-    return lowered;
-}
-
-}  // namespace
-
 CStrictReader::~CStrictReader() {
     if (!Ini.IsAsWritten())
         IsDamaged = true;
