@@ -250,7 +250,8 @@ TEST_F(Acquisition, AKeyHeldDownBeforeItsTestStartsCountsOnceFromTheStart) {
     Page.OnStopPlay();
 
     std::vector<float> times;
-    for (const EventLogEntry& event : ReadBack(trial).Record.EventLog.GetAll())
+    const StoredTrial stored = ReadBack(trial);
+    for (const EventLogEntry& event : stored.Record.EventLog.GetAll())
         if (event.EventType == EventKind::ManualKey)
             times.insert(times.end(), {event.Start, event.Duration});
     EXPECT_THAT(times, testing::Pointwise(testing::FloatNear(0.001f), {0.0f, 2.0f}));
