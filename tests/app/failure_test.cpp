@@ -8,14 +8,13 @@
 #include "support/stored_trial.h"
 #include "support/test_workspace.h"
 
-using testing::ElementsAre;
-
 namespace {
 
 struct FailingRun {
     const char* Hook;  ///< What the handler does in the middle of a frame.
     bool Stored;
-    QString Message;
+    QString Message;  ///< The last one.
+    int Earlier = 0;  ///< Notices before it.
 };
 
 void PrintTo(const FailingRun& run, std::ostream* stream) {
@@ -48,7 +47,8 @@ TEST_P(EscapedException, EndsTheRunWithTheRunningTestStoredAsARefreshComputesIt)
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.exitCode(), CRavenfoldApplication::kFailureStatus) << run.readAllStandardError().toStdString();
     QStringList said = QString::fromUtf8(run.readAllStandardOutput()).split(QChar(0), Qt::SkipEmptyParts);
-    EXPECT_THAT(said, ElementsAre(GetParam().Message));
+    ASSERT_EQ(said.size(), GetParam().Earlier + 1) << said.join('\n').toStdString();
+    EXPECT_EQ(said.back(), GetParam().Message);
 
     const std::unique_ptr<Workspace> next = lab.OpenBeside();
     CTrackRecord* record = next->TrackStore.FindRecord(kTrial);
@@ -62,9 +62,11 @@ TEST_P(EscapedException, EndsTheRunWithTheRunningTestStoredAsARefreshComputesIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Hooks, EscapedException,
-    testing::Values(FailingRun{"error", true,
-                               "程序出错,无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1"},
-                    FailingRun{"memory", true,
-                               "内存不足,程序无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1"},
-                    FailingRun{"failed-store", false,
-                               "程序出错,无法继续运行,关闭此消息后将退出。\n未能保存的测试:对照组-动物 1-1"}));
+    testing::Values(
+        FailingRun{"error", true, "程序出错,无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1"},
+        FailingRun{"memory", true,
+                   "内存不足,程序无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1"},
+        FailingRun{"failed-store", false, "程序出错,无法继续运行,关闭此消息后将退出。\n未能保存的测试:对照组-动物 1-1"},
+        // Its first store failed, and the failure ending stores it.
+        FailingRun{"earlier-failed-store", true,
+                   "程序出错,无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1", 2}));

@@ -1,5 +1,7 @@
 #include "app/frame/main_frame.h"
 
+#include <algorithm>
+
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QMenuBar>
@@ -222,6 +224,22 @@ void CMainFrame::OnHelpContents() {
 
 void CMainFrame::EndTestsAfterFailure(std::vector<EndedTest>& ended) {
     TrackAnalyzePage->StopPlay(ended, Recount::FromPoints);
+    // A trial whose store failed, just now or before, waits in memory for Save, which this run does not reach: it is
+    // tried once more.
+    std::vector<const CTrackRecord*> waiting;
+    for (const TrackEntry& entry : Shared.TrackStore.GetTracks())
+        if (entry.Record->Tested && entry.Record->HasUnsavedData)
+            waiting.push_back(entry.Record);
+    if (waiting.empty() || !Shared.CurrentPlatform)
+        return;
+    Shared.StoreUnsavedTrials();
+    for (const CTrackRecord* trial : waiting) {
+        const TestEnd end = trial->HasUnsavedData ? TestEnd::NotStored : TestEnd::Stored;
+        if (const auto noted = std::ranges::find(ended, trial->TrackName, &EndedTest::TrialName); noted != ended.end())
+            noted->End = end;
+        else
+            ended.push_back({trial->TrackName, end});
+    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

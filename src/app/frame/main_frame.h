@@ -26,7 +26,8 @@ public:
     ~CMainFrame() override;
 
     /// After an exception escaped a handler: ends and stores the running tests as quitting does, with their indices
-    /// computed again from their points, and notes in `ended` what came of each.
+    /// computed again from their points, stores the trials whose earlier store failed, and notes in `ended` what came
+    /// of each.
     void EndTestsAfterFailure(std::vector<EndedTest>& ended);
 
 signals:

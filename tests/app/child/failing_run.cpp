@@ -86,6 +86,12 @@ int main(int argc, char** argv) {
             throw std::bad_alloc();
         if (hook == "failed-store")
             SetSavesFail(work.DbConnection, true);
+        if (hook == "earlier-failed-store") {
+            // The test ends on a full disk, say, and its trial waits in memory for Save.
+            SetSavesFail(work.DbConnection, true);
+            frame.findChild<ChannelTests*>()->EndChannelTest(0);
+            SetSavesFail(work.DbConnection, false);
+        }
         throw std::runtime_error("thrown by the test");
     });
     application.Run();
