@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -57,6 +58,11 @@ void TestEnd(benchmark::State& state) {
 
     auto camera = std::make_unique<ScriptedCamera>();
     camera->Frame = Scene{.Animals = {{RestingAt({160, 240}), 60}, {RestingAt({480, 240}), 60}}}.Render(0);
+    // The camera sends the same picture fifteen times a second.
+    QTimer cameraTicks;
+    QObject::connect(&cameraTicks, &QTimer::timeout,
+                     [camera = camera.get()] { camera->Deliver(camera->Frame, std::chrono::steady_clock::now()); });
+    cameraTicks.start(1000 / 15);
     Workspace& work = workspace.ReopenExperiment(std::move(camera));
     work.AnimalDetector = std::make_unique<CBrenquist>();
     ApplyPlatformSettings(*work.AnimalDetector, *work.CurrentPlatform);
