@@ -52,6 +52,8 @@ public:
     /// Whether the text is just what ToText makes of what it holds: each line a new section or a new key, with the
     /// line end of the writer after every line, the last one too.
     bool IsAsWritten() const { return AsWritten; }
+    /// The value's code page bytes, which GetString decodes; empty when the key is missing.
+    std::string_view FindValue(std::string_view section, std::string_view key) const;
     /// Whether the key is on the last line of a text that breaks off inside that line, so that its value may be cut.
     bool IsCut(std::string_view section, std::string_view key) const;
 
@@ -68,7 +70,6 @@ private:
     };
     using Section = NamedList<std::string>;
 
-    std::string_view FindValue(std::string_view section, std::string_view key) const;
     void SetValue(std::string_view section, std::string_view key, std::string value);
 
     NamedList<Section> Sections;

@@ -7,15 +7,17 @@
 CStrictReader::~CStrictReader() {
     if (!Ini.IsAsWritten())
         IsDamaged = true;
-    // The writer writes no empty section, and no key that its reader does not read.
+    // The writer writes no empty section, and no key that its reader does not read. Only keys that are there are
+    // taken, so every key was taken when as many were.
+    std::size_t keys = 0;
     for (const std::string_view section : Ini.GetSectionNames()) {
-        const std::vector<std::string_view> keys = Ini.GetKeyNames(section);
-        if (keys.empty())
+        const int count = Ini.GetKeyCount(section);
+        if (count == 0)
             IsDamaged = true;
-        for (const std::string_view key : keys)
-            if (!Taken.contains({Lowered(section), Lowered(key)}))
-                IsDamaged = true;
+        keys += static_cast<std::size_t>(count);
     }
+    if (keys != Taken.size())
+        IsDamaged = true;
     if (Damaged && IsDamaged)
         *Damaged = true;
 }
@@ -44,7 +46,7 @@ QString CStrictReader::GetName(std::string_view section, std::string_view key) {
 }
 
 float CStrictReader::GetFloat(std::string_view section, std::string_view key) {
-    const std::string text = Ini.GetString(section, key).toStdString();
+    const std::string_view text = Ini.FindValue(section, key);
     float number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (!Has(section, key) || text.empty() || error != std::errc() || end != text.data() + text.size() ||
@@ -64,7 +66,7 @@ std::optional<int> CStrictReader::GetOptionalInt(std::string_view section, std::
     if (!Ini.HasKey(section, key))
         return std::nullopt;
     const bool whole = Has(section, key);
-    const std::string text = Ini.GetString(section, key).toStdString();
+    const std::string_view text = Ini.FindValue(section, key);
     int number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     // The writer's form of the number, which has no sign before a positive one and no leading zero.
