@@ -43,12 +43,6 @@ bool CCameraManager::GrabFrame(cv::Mat& frame) {
     return true;
 }
 
-bool CCameraManager::CopyFrame(cv::Mat& frame) {
-    if (!GrabFrame(frame) && Opened)
-        frame = cv::Mat::zeros(Size, CV_8UC3);
-    return Opened;
-}
-
 void CCameraManager::StartQueue(FrameQueue::Clock::duration period, FrameQueue::Clock::time_point from) {
     Queue->Start(Size, period, from);
 }

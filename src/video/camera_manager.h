@@ -29,8 +29,6 @@ public:
     /// Copies the newest frame (BGR) into `frame`, which is the caller's to draw on. False while closed, and before
     /// the camera's first frame.
     bool GrabFrame(cv::Mat& frame);
-    /// The same, but false only while closed: before the camera's first frame the picture is black.
-    bool CopyFrame(cv::Mat& frame);
 
     /// From now on keeps the frames that arrive from `from`, at most one a `period` on average, for TakeFrames.
     void StartQueue(FrameQueue::Clock::duration period, FrameQueue::Clock::time_point from);
