@@ -85,6 +85,23 @@ bool UserInfoRecord::IsUsableName(const QString& name) {
     return IsUsableFileName(name) && name == name.trimmed() && IsAllVisible(name);
 }
 
+UserInfoRecord UserInfoRecord::Make(const QString& name, const QString& password) {
+    return {name, HashPassword(password)};
+}
+
+QByteArray UserInfoRecord::Seal(QByteArrayView text) const {
+    const QByteArray stored = password.toLatin1();
+    std::array<unsigned char, crypto_generichash_KEYBYTES> key{};
+    std::array<unsigned char, crypto_generichash_BYTES> seal{};
+    if (sodium_init() < 0 ||
+        crypto_generichash(key.data(), key.size(), reinterpret_cast<const unsigned char*>(stored.constData()),
+                           stored.size(), nullptr, 0) != 0 ||
+        crypto_generichash(seal.data(), seal.size(), reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                           key.data(), key.size()) != 0)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(seal.data()), seal.size()).toHex();
+}
+
 bool UserInfoRecord::AcceptsPassword(const QString& entered) const {
     HashText hash{};
     qstrncpy(hash.data(), password.toLatin1().constData(), hash.size());
@@ -123,9 +140,29 @@ std::optional<std::vector<UserInfoRecord>> CUserInfoTable::ListUsers() const {
 }
 
 bool CUserInfoTable::AddUser(const QString& name, const QString& password) {
+    try {
+        return AddUser(UserInfoRecord::Make(name, password));
+    } catch (const DbError& error) {
+        Notify(error.Text);
+        return false;
+    }
+}
+
+bool CUserInfoTable::AddUser(const UserInfoRecord& account) {
     return Connection.Atomically(kProviderText, [&] {
-        AddRow(kProviderText, "INSERT INTO UserInfo (UserName, Password) VALUES (?, ?)", name, HashPassword(password));
+        AddRow(kProviderText, "INSERT INTO UserInfo (UserName, Password) VALUES (?, ?)", account.name,
+               account.password);
     });
+}
+
+std::optional<UserInfoRecord> CUserInfoTable::FindUser(const QString& name) const {
+    std::optional<UserInfoRecord> found;
+    if (Connection.IsOpen())
+        Connection.Atomically(kProviderText, [&] {
+            if (auto row = Select(kProviderText, "SELECT Password FROM UserInfo WHERE UserName = ?", name); row.Next())
+                found = UserInfoRecord{name, row.GetText(0)};
+        });
+    return found;
 }
 
 bool CUserInfoTable::DeleteUser(const QString& name) {

@@ -15,10 +15,17 @@ struct UserInfoRecord {
     /// name, and which other systems refuse. An account's name also fits kMaxNameBytes.
     static bool IsUsableName(const QString& name);
 
+    /// A new account, its password hashed with a new salt.
+    static UserInfoRecord Make(const QString& name, const QString& password);
+
     QString name;
     QString password;  ///< As stored: a salted hash.
 
     bool AcceptsPassword(const QString& entered) const;
+    /// A mark over the text that only this account's stored hash makes, in hexadecimal. The program leaves it beside
+    /// the account's folder while it moves that folder, so that no folder put there by anyone else, nor one of an
+    /// earlier account of the name, is ever taken for the account's.
+    QByteArray Seal(QByteArrayView text) const;
 };
 
 /// The accounts in the shared database, over a connection of its own. A failure shows the database's description.
@@ -32,6 +39,9 @@ public:
     std::optional<std::vector<UserInfoRecord>> ListUsers() const;
     /// False for a name that is taken.
     bool AddUser(const QString& name, const QString& password);
+    bool AddUser(const UserInfoRecord& account);
+    /// The account of exactly that name; none when there is none or the table could not be read.
+    std::optional<UserInfoRecord> FindUser(const QString& name) const;
     /// False when no account has exactly that name.
     bool DeleteUser(const QString& name);
 

@@ -385,3 +385,107 @@ TEST_F(Login, ARemovalCutShortNeverHandsTheDataToTheNextUserOfTheName) {
                     ElementsAre(Folder.UserName));
     }
 }
+
+TEST_F(Login, NoNameThatTheProgramGivesItsOwnFilesIsRegistered) {
+    // As an earlier version registered it: a user whose folder's name begins as the pending folders' names do.
+    ASSERT_TRUE(Accounts().AddUser(".ravenfold-pending-1", "secret"));
+    const QString early = GetUserFolderPath(Folder.Path, ".ravenfold-pending-1");
+    ASSERT_TRUE(QDir().mkpath(early + "/Video") &&
+                QFile::copy(Folder.DatabasePath, early + "/.ravenfold-pending-1.mdb"));
+    ASSERT_TRUE(QFile::copy(Folder.DatabasePath, early + "/temp.mdb"));
+    Show();
+    const QStringList everything = TreeOf(Folder.Path);
+
+    for (const char* const text : {".ravenfold-pending-", ".ravenfold-pending-2", ".Ravenfold-seal", "temp", "TEMP"}) {
+        const QString name = text;
+        Register(name, "a", "a");
+        EXPECT_THAT(
+            Notices.Take(),
+            ElementsAre(
+                QString("用户名“%1”已被程序占用,程序在用户目录中用它命名自己的文件或目录,请换一个用户名").arg(name)))
+            << name;
+        CUserInfoTable accounts = Accounts();
+        EXPECT_FALSE(RegisterUser(Folder.Path, accounts, name, "a", Folder.Password)) << name;
+        Notices.Take();
+    }
+    Show();
+    EXPECT_EQ(TreeOf(Folder.Path), everything);
+    EXPECT_EQ(CountAccounts(GetSharedDatabasePath(Folder.Path), Folder.Password), 1);
+    EXPECT_THAT(Notices.Take(), IsEmpty());
+}
+
+TEST_F(Login, ARemovalCutShortPutsTheFolderBackWhateverElseItsPendingFolderHolds) {
+    Register("carol", "secret", "secret");
+    const QString database = Folder.Path + "/Database", folder = GetUserFolderPath(Folder.Path, "carol");
+    const QStringList tree = TreeOf(folder);
+    const auto cutShort = [&] {
+        Dialog.reset();
+        KillAt(AccountStep::FolderMovedAside, [&](const AccountStepHook& hook) {
+            CUserInfoTable accounts = Accounts();
+            RemoveUser(Folder.Path, accounts, "carol", hook);
+        });
+        const QStringList pending = QDir(database).entryList({".ravenfold-pending-*"}, QDir::Dirs | QDir::Hidden);
+        return pending.size() == 1 ? database + '/' + pending.front() : QString();
+    };
+
+    // What a file manager leaves in a folder it has shown.
+    QString pending = cutShort();
+    QFile directory(pending + "/.directory");
+    ASSERT_TRUE(directory.open(QIODevice::WriteOnly) && directory.write("[Desktop Entry]\n") > 0);
+    directory.close();
+    for (int start = 0; start < 2; ++start) {
+        Show();
+        EXPECT_EQ(TreeOf(folder), tree);
+        EXPECT_FALSE(QFile::exists(pending));
+        EXPECT_THAT(Notices.Take(), IsEmpty());
+    }
+
+    // Its place taken meanwhile: it is kept where it is, and named.
+    pending = cutShort();
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QStringList aside = TreeOf(pending);
+    for (int start = 0; start < 2; ++start) {
+        Show();
+        EXPECT_EQ(TreeOf(pending), aside);
+        EXPECT_THAT(
+            Notices.Take(),
+            ElementsAre(QString("用户carol的目录保存在%1中,而%2已被占用,请由实验室确认后手动处理")
+                            .arg(QDir::toNativeSeparators(pending + "/carol"), QDir::toNativeSeparators(folder))));
+    }
+    EXPECT_EQ(Users().count(), 1);
+}
+
+TEST_F(Login, AFolderThatTheProgramDidNotSetAsideForTheUserNeverBecomesTheirs) {
+    Register("carol", "old", "old");
+    const QString database = Folder.Path + "/Database", folder = GetUserFolderPath(Folder.Path, "carol");
+    QFile mine(folder + "/carol private.ravenfold");
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly) && mine.write("[Experiment]") > 0);
+    mine.close();
+    // The old carol's removal is cut short, and her account is then deleted and made again by hand.
+    Dialog.reset();
+    KillAt(AccountStep::FolderMovedAside, [&](const AccountStepHook& hook) {
+        CUserInfoTable accounts = Accounts();
+        RemoveUser(Folder.Path, accounts, "carol", hook);
+    });
+    ASSERT_TRUE(Accounts().DeleteUser("carol") && Accounts().AddUser("carol", "new"));
+    const QString old =
+        database + '/' + QDir(database).entryList({".ravenfold-pending-*"}, QDir::Dirs | QDir::Hidden).value(0);
+
+    // Folders of the pending folders' shape that the program never made.
+    const QString planted = database + "/.ravenfold-pending-Ab12Cd", renamed = database + "/.ravenfold-pending-zzzzzz";
+    ASSERT_TRUE(QDir().mkpath(planted + "/carol/Video") &&
+                QFile::copy(Folder.DatabasePath, planted + "/carol/carol.mdb"));
+    // The old carol's pending folder under another name, with whatever the program wrote beside her folder.
+    ASSERT_TRUE(QDir().mkpath(renamed + "/carol") && QFile::copy(Folder.DatabasePath, renamed + "/carol/carol.mdb"));
+    for (const QString& written : QDir(old).entryList(QDir::Files | QDir::Hidden))
+        ASSERT_TRUE(QFile::copy(old + '/' + written, renamed + '/' + written));
+    const QStringList everything = TreeOf(Folder.Path);
+    for (int start = 0; start < 2; ++start) {
+        Show();
+        EXPECT_EQ(TreeOf(Folder.Path), everything);
+        EXPECT_THAT(Notices.Take(), SizeIs(3));
+    }
+    EXPECT_FALSE(QFile::exists(folder));
+    Try("new", "loginButton");
+    EXPECT_EQ(Dialog->result(), QDialog::Accepted);
+}

@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "base/files.h"
 #include "base/notice.h"
@@ -18,11 +20,19 @@
 
 namespace {
 
-/// The folders in "Database" where a user's folder waits while its account is added or deleted. Longer than any
-/// account's name may be, so that no user's folder ever has such a name.
-constexpr auto kPendingPrefix = ".ravenfold-pending-";
+/// The names that the program gives its own files and folders in "Database" begin so; no account may take one.
+constexpr auto kProgramPrefix = ".ravenfold-";
+/// The folders in "Database" where a user's folder waits while its account is added or deleted, as mkdtemp makes
+/// them. Longer than any account's name may be, so that no user's folder ever has such a name.
 constexpr auto kPendingPattern = ".ravenfold-pending-XXXXXX";
 static_assert(std::char_traits<char>::length(kPendingPattern) > UserInfoRecord::kMaxNameBytes);
+/// In a pending folder, beside the user's folder: the user's name and the account's seal over that name and the
+/// pending folder's, which tell that the program put the folder there for that very account.
+constexpr auto kSealFile = ".ravenfold-seal";
+/// Holds a name of at most kMaxNameBytes code page bytes, a line end and the seal.
+constexpr qint64 kMaxSealBytes = 256;
+/// The spare copy of the shared database in a user's folder, whose name would be the database of a user "temp".
+constexpr auto kSpareDatabase = "temp.mdb";
 
 /// The drafts of users' databases that earlier versions made beside them, each a whole copy of the shared database.
 const QStringList kOldDraftSuffixes = {".mdb.new", ".mdb.new-journal"};
@@ -31,6 +41,13 @@ constexpr auto kRemoval = "注销用户";
 
 QString UsersFolder(const QString& programFolder) {
     return programFolder + "/Database";
+}
+
+/// Only the names that mkdtemp gives: the pattern with its six letters or digits.
+bool IsPendingFolderName(const QString& name) {
+    static const QRegularExpression shape(
+        QRegularExpression::anchoredPattern(QString(kPendingPattern).replace("XXXXXX", "[A-Za-z0-9]{6}")));
+    return shape.match(name).hasMatch();
 }
 
 /// Renames without replacing whatever stands at the target, a link included.
@@ -49,8 +66,60 @@ QString MakePendingFolder(const QString& programFolder) {
     return ::mkdtemp(path.data()) ? QFile::decodeName(path) : QString();
 }
 
-bool IsAccount(const std::vector<UserInfoRecord>& accounts, const QString& name) {
-    return std::ranges::count(accounts, name, &UserInfoRecord::name) > 0;
+QByteArray SealOf(const UserInfoRecord& account, const QString& pending) {
+    return account.Seal((QFileInfo(pending).fileName() + '/' + account.name).toUtf8());
+}
+
+/// Writes the seal of the account into the pending folder, on the disk before the folder is moved, so that a power
+/// cut cannot leave the folder there without it.
+bool WriteSeal(const QString& pending, const UserInfoRecord& account) {
+    const QByteArray seal = SealOf(account, pending);
+    QFile file(pending + '/' + kSealFile);
+    return !seal.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+           file.write(account.name.toUtf8() + '\n' + seal) > 0 && file.flush() && ::fsync(file.handle()) == 0;
+}
+
+/// The account for which the program put the folder of that name into the pending folder; none when no seal there
+/// matches one.
+const UserInfoRecord* SealedAccount(const QString& pending, const std::vector<UserInfoRecord>& accounts) {
+    const std::optional<QByteArray> text = ReadOwnFile(pending + '/' + kSealFile, kMaxSealBytes);
+    const qsizetype end = text ? text->indexOf('\n') : -1;
+    if (end < 0)
+        return nullptr;
+    const QString name = QString::fromUtf8(text->left(end));
+    const auto account = std::ranges::find(accounts, name, &UserInfoRecord::name);
+    return account != accounts.end() && SealOf(*account, pending) == text->mid(end + 1) ? &*account : nullptr;
+}
+
+/// Puts a user's folder back from the pending folder, or deletes the pending folder, as the accounts say. The
+/// folder of an account that is there goes back only with that account's seal: anything else that bears its name
+/// is left as it is for the laboratory, since it may hold someone's data.
+void FinishPendingFolder(const QString& programFolder, const QString& pending,
+                         const std::vector<UserInfoRecord>& accounts) {
+    QStringList held = QDir(pending).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    held.removeOne(kSealFile);
+    QStringList ofAccounts;
+    for (const QString& name : held)
+        if (std::ranges::any_of(accounts, [&](const UserInfoRecord& account) { return account.name == name; }))
+            ofAccounts << name;
+    if (ofAccounts.isEmpty()) {
+        // A registration cut short before its account was stored, or a removal after it was deleted.
+        DeleteFolderTree(pending);
+        return;
+    }
+    const UserInfoRecord* account = SealedAccount(pending, accounts);
+    const QString user = account ? account->name : QString();
+    if (!account || ofAccounts != QStringList{user} || KindAt(pending + '/' + user) != PathKind::Folder) {
+        Notify(QString("%1中有与用户%2同名的目录,但不是本程序为该用户留下的,未作任何处理,请由实验室确认后手动处理")
+                   .arg(QDir::toNativeSeparators(pending), ofAccounts.join("、")));
+        return;
+    }
+    const QString folder = GetUserFolderPath(programFolder, user);
+    if (MoveToFreePath(pending + '/' + user, folder))
+        DeleteFolderTree(pending);
+    else
+        Notify(QString("用户%1的目录保存在%2中,而%3已被占用,请由实验室确认后手动处理")
+                   .arg(user, QDir::toNativeSeparators(pending + '/' + user), QDir::toNativeSeparators(folder)));
 }
 
 /// Builds the new user's folder inside the pending folder: the database, its spare copy and the recordings' folder.
@@ -63,7 +132,8 @@ bool MakeUserFolder(const QString& programFolder, const QString& draft, const QS
     };
     if (!QDir().mkdir(draft) || !QDir().mkdir(draft + "/Video"))
         return fail(QString("无法创建用户目录:%1").arg(GetUserFolderPath(programFolder, user)));
-    if (!CreateUserDatabase(programFolder, database, databasePassword) || !QFile::copy(database, draft + "/temp.mdb"))
+    if (!CreateUserDatabase(programFolder, database, databasePassword) ||
+        !QFile::copy(database, draft + '/' + kSpareDatabase))
         return fail(QString("无法创建用户数据库:%1").arg(GetUserDatabasePath(programFolder, user)));
     return true;
 }
@@ -97,8 +167,30 @@ QString GetUserDatabasePath(const QString& programFolder, const QString& user) {
     return GetUserFolderPath(programFolder, user) + '/' + user + ".mdb";
 }
 
-bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const QString& user, const QString& password,
+QString ProgramNameRefusal(const QString& user) {
+    const QString spare = QFileInfo(kSpareDatabase).completeBaseName();
+    if (user.compare(spare, Qt::CaseInsensitive) != 0 && !user.startsWith(kProgramPrefix, Qt::CaseInsensitive))
+        return {};
+    return QString("用户名“%1”已被程序占用,程序在用户目录中用它命名自己的文件或目录,请换一个用户名").arg(user);
+}
+
+bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const QString& typed, const QString& password,
                   const QString& databasePassword, const AccountStepHook& step) {
+    const QString& user = typed;
+    if (const QString refusal = ProgramNameRefusal(user); !refusal.isEmpty()) {
+        Notify(refusal);
+        return false;
+    }
+    if (!UserInfoRecord::IsUsableName(user) || !FitsBytes(user, UserInfoRecord::kMaxNameBytes)) {
+        Notify(QString("用户名%1不能用作目录名").arg(user));
+        return false;
+    }
+    // A table that cannot be read refuses the account itself, and says why.
+    const auto listed = accounts.ListUsers();
+    if (listed && std::ranges::any_of(*listed, [&](const UserInfoRecord& account) { return account.name == user; })) {
+        Notify("该用户名已被注册");
+        return false;
+    }
     if (!QFile::exists(GetSharedDatabasePath(programFolder))) {
         Notify("Ravenfold.mdb不存在!");
         return false;
@@ -119,6 +211,13 @@ bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const 
         return false;
     }
 
+    UserInfoRecord account;
+    try {
+        account = UserInfoRecord::Make(user, password);
+    } catch (const DbError& error) {
+        Notify(error.Text);
+        return false;
+    }
     const QString pending = MakePendingFolder(programFolder);
     if (pending.isEmpty()) {
         Notify(QString("无法创建用户目录:%1").arg(folder));
@@ -129,9 +228,14 @@ bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const 
         DeleteFolderTree(pending);
         return false;
     }
+    if (!WriteSeal(pending, account)) {
+        Notify(QString("无法创建用户目录:%1").arg(folder));
+        DeleteFolderTree(pending);
+        return false;
+    }
     if (step)
         step(AccountStep::FolderMade);
-    if (!accounts.AddUser(user, password)) {
+    if (!accounts.AddUser(account)) {
         DeleteFolderTree(pending);
         return false;
     }
@@ -143,7 +247,7 @@ bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const 
         DeleteFolderTree(pending);
         return false;
     }
-    QDir().rmdir(pending);
+    DeleteFolderTree(pending);
     return true;
 }
 
@@ -154,16 +258,17 @@ bool RemoveUser(const QString& programFolder, CUserInfoTable& accounts, const QS
         return false;
     }
     const QString folder = GetUserFolderPath(programFolder, user);
-    if (KindAt(folder) == PathKind::Nothing)
+    const std::optional<UserInfoRecord> account = accounts.FindUser(user);
+    if (KindAt(folder) == PathKind::Nothing || !account)
         return accounts.DeleteUser(user);
 
     // Out of its place before the account goes, so that no later account of the name finds it there.
     const QString pending = MakePendingFolder(programFolder);
     const QString aside = pending + '/' + user;
-    if (pending.isEmpty() || !MoveToFreePath(folder, aside)) {
+    if (pending.isEmpty() || !WriteSeal(pending, *account) || !MoveToFreePath(folder, aside)) {
         Notify(QString("无法删除目录%1,注销未进行").arg(QDir::toNativeSeparators(folder)), kRemoval);
         if (!pending.isEmpty())
-            QDir().rmdir(pending);
+            DeleteFolderTree(pending);
         return false;
     }
     if (step)
@@ -171,7 +276,7 @@ bool RemoveUser(const QString& programFolder, CUserInfoTable& accounts, const QS
     if (!accounts.DeleteUser(user)) {
         // Should it stay aside, the next start puts it back, since the account is there.
         if (MoveToFreePath(aside, folder))
-            QDir().rmdir(pending);
+            DeleteFolderTree(pending);
         return false;
     }
     if (step)
@@ -185,25 +290,13 @@ void FinishInterruptedAccountChanges(const QString& programFolder, const std::ve
     const QDir users(UsersFolder(programFolder));
     for (const QString& name : users.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         const QString path = users.filePath(name);
-        if (!name.startsWith(kPendingPrefix)) {
-            for (const QString& suffix : kOldDraftSuffixes)
-                for (const QString& draft : {path + '/' + name + suffix, path + "/temp" + suffix})
-                    if (KindAt(draft) == PathKind::File || KindAt(draft) == PathKind::Link)
-                        QFile::remove(draft);
+        if (IsPendingFolderName(name)) {
+            FinishPendingFolder(programFolder, path, accounts);
             continue;
         }
-        // Holds the folder of one user, or nothing when it was cut short before that was made.
-        const QStringList held =
-            QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        const QString user = held.size() == 1 ? held.front() : QString();
-        if (user.isEmpty() || !IsAccount(accounts, user) || KindAt(path + '/' + user) != PathKind::Folder) {
-            DeleteFolderTree(path);
-        } else if (MoveToFreePath(path + '/' + user, GetUserFolderPath(programFolder, user))) {
-            QDir().rmdir(path);
-        } else {
-            Notify(QString("用户%1的目录保存在%2中,而%3已被占用,请由实验室确认后手动处理")
-                       .arg(user, QDir::toNativeSeparators(path + '/' + user),
-                            QDir::toNativeSeparators(GetUserFolderPath(programFolder, user))));
-        }
+        for (const QString& suffix : kOldDraftSuffixes)
+            for (const QString& draft : {path + '/' + name + suffix, path + "/temp" + suffix})
+                if (KindAt(draft) == PathKind::File || KindAt(draft) == PathKind::Link)
+                    QFile::remove(draft);
     }
 }

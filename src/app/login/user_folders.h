@@ -21,10 +21,14 @@ enum class AccountStep { FolderMade, AccountAdded, FolderMovedAside, AccountDele
 /// Called at each of those moments; only tests that interrupt the program there give one.
 using AccountStepHook = std::function<void(AccountStep)>;
 
-/// Adds the account with a new folder of its own. Refuses a name whose folder, or anything else at its path, is there
-/// already: what the program did not make is never handed to a new account. On failure the operator is told and
-/// nothing is left.
-bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const QString& user, const QString& password,
+/// Why registration cannot take the name, which the program itself uses for files or folders beside users' folders
+/// or in them; empty when it can.
+QString ProgramNameRefusal(const QString& user);
+
+/// Adds the account with a new folder of its own. Refuses a name whose folder, or
+/// anything else at its path, is there already: what the program did not make is never handed to a new account. On
+/// failure the operator is told and nothing is left.
+bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const QString& typed, const QString& password,
                   const QString& databasePassword, const AccountStepHook& step = {});
 
 /// Deletes the account and its folder, which must be a real folder directly in "Database"; a link there, or anything
@@ -32,7 +36,9 @@ bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const 
 bool RemoveUser(const QString& programFolder, CUserInfoTable& accounts, const QString& user,
                 const AccountStepHook& step = {});
 
-/// At start, before anyone logs in: finishes each registration or removal that was interrupted, as its account says
-/// (a folder whose account is there is put in place, any other is deleted), and deletes the drafts of users'
-/// databases that earlier versions made in users' folders, which hold every account's password hash.
+/// At start, before anyone logs in: finishes each registration or removal that was interrupted, as its account says.
+/// A folder that the program set aside for an account that is there is put in place (or kept and named, when its
+/// place is taken); a pending folder that holds nothing of any account's is deleted; one that holds a folder of an
+/// account's name which the program did not set aside for that account is left alone and told. It also deletes the
+/// drafts of users' databases that earlier versions made in users' folders, which hold every account's password hash.
 void FinishInterruptedAccountChanges(const QString& programFolder, const std::vector<UserInfoRecord>& accounts);

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include "app/login/user_folders.h"
 #include "base/notice.h"
 #include "controls/look/page_parts.h"
 
@@ -57,6 +58,8 @@ bool CUserRegDlg::CheckInput() {
         Notify(
             R"(用户名将用作目录名:不能为空,不能是“.”或“..”,首尾不能有空格,也不能含有 / \ : * ? " < > | 等字符或看不见的字符(如零宽空格、文字方向控制符))",
             kCaption);
+    else if (const QString refusal = ProgramNameRefusal(name); !refusal.isEmpty())
+        Notify(refusal, kCaption);
     else if (GetPassword().isEmpty())
         Notify("密码为空", kCaption);
     else
