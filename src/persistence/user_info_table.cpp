@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 
+#include <QList>
 #include <QStringDecoder>
 
 #include <sodium.h>
@@ -70,6 +71,26 @@ bool IsAllVisible(QStringView text) {
     return true;
 }
 
+bool IsMark(char32_t character) {
+    const QChar::Category category = QChar::category(character);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+           category == QChar::Mark_Enclosing;
+}
+
+/// Whether the text holds letters of two scripts that share shapes: a Cyrillic "а" or a Greek "ο" beside Latin
+/// letters makes a name that looks like an all-Latin one.
+bool MixesLookalikeScripts(const QList<uint>& characters) {
+    bool latin = false, lookalike = false;
+    for (const uint character : characters) {
+        if (!QChar::isLetter(character))
+            continue;
+        const QChar::Script script = QChar::script(character);
+        latin = latin || script == QChar::Script_Latin;
+        lookalike = lookalike || script == QChar::Script_Cyrillic || script == QChar::Script_Greek;
+    }
+    return latin && lookalike;
+}
+
 /// The text of stored bytes; none when they are not UTF-8, since several such names would read as one. A byte order
 /// mark is kept as the invisible character it is.
 std::optional<QString> DecodeName(QByteArrayView bytes) {
@@ -83,6 +104,22 @@ std::optional<QString> DecodeName(QByteArrayView bytes) {
 
 bool UserInfoRecord::IsUsableName(const QString& name) {
     return IsUsableFileName(name) && name == name.trimmed() && IsAllVisible(name);
+}
+
+bool UserInfoRecord::MayLookLikeAnother(const QString& name) {
+    const QList<uint> characters = name.toUcs4();
+    const bool blank = std::ranges::any_of(characters, [](uint character) {
+        return QChar::category(character) == QChar::Separator_Space && character != u' ';
+    });
+    return blank || (!characters.isEmpty() && IsMark(characters.front())) || MixesLookalikeScripts(characters);
+}
+
+QString UserInfoRecord::NormalName(const QString& name) {
+    return name.normalized(QString::NormalizationForm_C);
+}
+
+bool UserInfoRecord::HasName(const QString& other) const {
+    return NormalName(name) == NormalName(other);
 }
 
 UserInfoRecord UserInfoRecord::Make(const QString& name, const QString& password) {

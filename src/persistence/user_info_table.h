@@ -14,6 +14,14 @@ struct UserInfoRecord {
     /// invisible characters (format marks, joiners, fillers, unassigned ones), with which it would look like another
     /// name, and which other systems refuse. An account's name also fits kMaxNameBytes.
     static bool IsUsableName(const QString& name);
+    /// Whether a new account's name could pass for another one: it holds a blank other than the plain space (a
+    /// no-break or an ideographic space looks like it), begins with a combining mark (which shows over nothing), or
+    /// has Latin letters beside Cyrillic or Greek ones, which share shapes. Accounts of earlier versions keep such
+    /// names.
+    static bool MayLookLikeAnother(const QString& name);
+    /// The form in which names are compared and new ones stored (NFC), so that "é" typed as one character or as "e"
+    /// and a combining accent is one name.
+    static QString NormalName(const QString& name);
 
     /// A new account, its password hashed with a new salt.
     static UserInfoRecord Make(const QString& name, const QString& password);
@@ -22,6 +30,8 @@ struct UserInfoRecord {
     QString password;  ///< As stored: a salted hash.
 
     bool AcceptsPassword(const QString& entered) const;
+    /// Whether the account's name is this one, compared in their normal form.
+    bool HasName(const QString& other) const;
     /// A mark over the text that only this account's stored hash makes, in hexadecimal. The program leaves it beside
     /// the account's folder while it moves that folder, so that no folder put there by anyone else, nor one of an
     /// earlier account of the name, is ever taken for the account's.

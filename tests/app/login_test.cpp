@@ -489,3 +489,38 @@ TEST_F(Login, AFolderThatTheProgramDidNotSetAsideForTheUserNeverBecomesTheirs) {
     Try("new", "loginButton");
     EXPECT_EQ(Dialog->result(), QDialog::Accepted);
 }
+
+TEST_F(Login, NamesThatLookAlikeAreOneNameOrRefused) {
+    Register("caf\u00E9", "secret", "secret");
+    Register("alice", "secret", "secret");
+    const auto lookalike = [](const QString& name) { return "用户名" + name + "容易与别的用户名混淆"; };
+    const std::pair<QString, QString> cases[] = {
+        {"cafe\u0301", "该用户名已被注册"},
+        {"\u0430lice", lookalike("\u0430lice")},
+        {"\u0391lpha", lookalike("\u0391lpha")},
+        {"al\u00A0ice", lookalike("al\u00A0ice")},
+        {"al\u202Fice", lookalike("al\u202Fice")},
+        {"张\u3000三", lookalike("张\u3000三")},
+        {"\u0301", lookalike("\u0301")},
+        {"\u0301bob", lookalike("\u0301bob")},
+        // One script each, a plain space, and a name typed decomposed, which is kept composed.
+        {"Иван", ""},
+        {"Ελένη", ""},
+        {"张 三", ""},
+        {"Jose\u0301", ""}};
+    for (const auto& [name, refusal] : cases) {
+        Register(name, "a", "a");
+        const QString told = Notices.Take().join('|');
+        EXPECT_TRUE(refusal.isEmpty() ? told.isEmpty() : told.startsWith(refusal)) << name << ": " << told;
+    }
+    EXPECT_EQ(Users().count(), 6);
+    EXPECT_TRUE(QFileInfo(GetUserFolderPath(Folder.Path, "Jos\u00E9")).isDir());
+    EXPECT_FALSE(QFile::exists(GetUserFolderPath(Folder.Path, "cafe\u0301")));
+
+    // The same rule for a registration that no dialog checked.
+    CUserInfoTable accounts = Accounts();
+    for (const QString& name : {QString("cafe\u0301"), QString("\u0430lice"), QString("al\u00A0ice")})
+        EXPECT_FALSE(RegisterUser(Folder.Path, accounts, name, "a", Folder.Password)) << name;
+    EXPECT_THAT(Notices.Take(), SizeIs(3));
+    EXPECT_EQ(CountAccounts(GetSharedDatabasePath(Folder.Path), Folder.Password), 6);
+}

@@ -100,7 +100,7 @@ void FinishPendingFolder(const QString& programFolder, const QString& pending,
     held.removeOne(kSealFile);
     QStringList ofAccounts;
     for (const QString& name : held)
-        if (std::ranges::any_of(accounts, [&](const UserInfoRecord& account) { return account.name == name; }))
+        if (std::ranges::any_of(accounts, [&](const UserInfoRecord& account) { return account.HasName(name); }))
             ofAccounts << name;
     if (ofAccounts.isEmpty()) {
         // A registration cut short before its account was stored, or a removal after it was deleted.
@@ -174,9 +174,16 @@ QString ProgramNameRefusal(const QString& user) {
     return QString("用户名“%1”已被程序占用,程序在用户目录中用它命名自己的文件或目录,请换一个用户名").arg(user);
 }
 
+QString LookalikeNameRefusal(const QString& user) {
+    return QString(
+               "用户名%1容易与别的用户名混淆:不能含有普通空格以外的空白(如不换行空格),不能以组合附加符号开头,"
+               "也不能把拉丁字母与西里尔字母或希腊字母混用")
+        .arg(user);
+}
+
 bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const QString& typed, const QString& password,
                   const QString& databasePassword, const AccountStepHook& step) {
-    const QString& user = typed;
+    const QString user = UserInfoRecord::NormalName(typed);
     if (const QString refusal = ProgramNameRefusal(user); !refusal.isEmpty()) {
         Notify(refusal);
         return false;
@@ -185,9 +192,13 @@ bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const 
         Notify(QString("用户名%1不能用作目录名").arg(user));
         return false;
     }
+    if (UserInfoRecord::MayLookLikeAnother(user)) {
+        Notify(LookalikeNameRefusal(user));
+        return false;
+    }
     // A table that cannot be read refuses the account itself, and says why.
     const auto listed = accounts.ListUsers();
-    if (listed && std::ranges::any_of(*listed, [&](const UserInfoRecord& account) { return account.name == user; })) {
+    if (listed && std::ranges::any_of(*listed, [&](const UserInfoRecord& account) { return account.HasName(user); })) {
         Notify("该用户名已被注册");
         return false;
     }

@@ -25,7 +25,10 @@ using AccountStepHook = std::function<void(AccountStep)>;
 /// or in them; empty when it can.
 QString ProgramNameRefusal(const QString& user);
 
-/// Adds the account with a new folder of its own. Refuses a name whose folder, or
+/// Why registration cannot take a name that could pass for another one.
+QString LookalikeNameRefusal(const QString& user);
+
+/// Adds the account with a new folder of its own, under the name's normal form. Refuses a name whose folder, or
 /// anything else at its path, is there already: what the program did not make is never handed to a new account. On
 /// failure the operator is told and nothing is left.
 bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const QString& typed, const QString& password,

@@ -39,7 +39,7 @@ CUserRegDlg::CUserRegDlg(QWidget* parent) : CInputDialog("注册", Picture::Logi
 }
 
 QString CUserRegDlg::GetUserName() const {
-    return NameEdit->text();
+    return UserInfoRecord::NormalName(NameEdit->text());
 }
 
 QString CUserRegDlg::GetPassword() const {
@@ -48,7 +48,7 @@ QString CUserRegDlg::GetPassword() const {
 
 bool CUserRegDlg::CheckInput() {
     const QString name = GetUserName();
-    if (std::ranges::count(Users, name, &UserInfoRecord::name) > 0)
+    if (std::ranges::any_of(Users, [&](const UserInfoRecord& user) { return user.HasName(name); }))
         Notify("该用户名已被注册", kCaption);
     else if (GetPassword() == name)
         Notify("用户名与密码内容不能相同", kCaption);
@@ -58,6 +58,8 @@ bool CUserRegDlg::CheckInput() {
         Notify(
             R"(用户名将用作目录名:不能为空,不能是“.”或“..”,首尾不能有空格,也不能含有 / \ : * ? " < > | 等字符或看不见的字符(如零宽空格、文字方向控制符))",
             kCaption);
+    else if (UserInfoRecord::MayLookLikeAnother(name))
+        Notify(LookalikeNameRefusal(name), kCaption);
     else if (const QString refusal = ProgramNameRefusal(name); !refusal.isEmpty())
         Notify(refusal, kCaption);
     else if (GetPassword().isEmpty())
