@@ -34,6 +34,10 @@ bool HasLineBreak(QStringView text) {
     return text.contains(u'\n') || text.contains(u'\r');
 }
 
+bool HasControlCharacter(QStringView text) {
+    return std::ranges::any_of(text, [](QChar character) { return character.category() == QChar::Other_Control; });
+}
+
 bool FitsBytes(QStringView text, int maxBytes) {
     return text.size() * kLongestCharacterBytes <= maxBytes || ToCodePage(text).size() <= maxBytes;
 }

@@ -17,6 +17,9 @@ bool FitsBytes(QStringView text, int maxBytes);
 
 /// Whether the text holds a line end, which an INI text cannot keep inside a value.
 bool HasLineBreak(QStringView text);
+/// Whether the text holds a control character: a line end, a tab or a NUL, which shows as a blank or as nothing, so
+/// that a name holding one looks like another name.
+bool HasControlCharacter(QStringView text);
 
 /// The longest beginning of the text that fits, cut between characters.
 QString CutToBytes(const QString& text, int maxBytes);

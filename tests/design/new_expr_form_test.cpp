@@ -112,6 +112,12 @@ TEST_F(ExperimentPage, ARefusedEditPutsTheStoredTextBack) {
         EXPECT_THAT(Notices.Take(), ElementsAre(refusal));
         EXPECT_THAT(Row(row).mid(1), ElementsAre(row == 1 ? "A" : "B", "5"));
     }
+    // Pasted, since no key types them: a tab shows as a blank and a NUL as nothing, so "A" and a NUL would pass for A.
+    for (const QString& name : {QString("B\tB"), QString("A") + QChar(u'\0')}) {
+        ASSERT_TRUE(PasteIntoCell(Grid(), 2, kName, name));
+        EXPECT_THAT(Notices.Take(), ElementsAre("名称不能含有制表符等控制字符"));
+        EXPECT_THAT(Row(2).mid(1), ElementsAre("B", "5"));
+    }
     EXPECT_FALSE(EditCell(Grid(), 1, kName, "C"));
 
     EditCell(Grid(), 2, kCount, "0");

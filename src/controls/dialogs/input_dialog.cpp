@@ -15,6 +15,8 @@ constexpr int kLeastContentWidth = 260;
 bool CheckNameLength(const QString& name, int maxBytes, const QString& caption) {
     if (HasLineBreak(name))
         Notify("名称不能换行", caption);
+    else if (HasControlCharacter(name))
+        Notify("名称不能含有制表符等控制字符", caption);
     else if (!FitsBytes(name, maxBytes))
         Notify(QString("名称过长:最多%1个英文字符或%2个汉字").arg(maxBytes).arg(maxBytes / 2), caption);
     else

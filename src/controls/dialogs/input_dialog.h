@@ -5,8 +5,8 @@
 
 #include "controls/look/shared_bitmaps.h"
 
-/// Whether a name that the operator entered fits its field: on one line, and within its code page bytes. If not, the
-/// operator is told.
+/// Whether a name that the operator entered fits its field: on one line, without a tab, a NUL or another control
+/// character, and within its code page bytes. If not, the operator is told.
 bool CheckNameLength(const QString& name, int maxBytes, const QString& caption);
 
 /// The base of the modal input dialogs: a content area above the buttons "okButton" and "cancelButton".

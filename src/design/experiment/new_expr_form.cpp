@@ -78,8 +78,8 @@ void CNewExprForm::OnNameChanged(const QString& name) {
     NamedLate = NamedLate || (Shared.ExperimentStarted && experiment.name.isEmpty());
     if (Shared.ExperimentStarted && !NamedLate)
         return Notify("实验已经开始,不能修改实验名称", "提示");
-    if (HasLineBreak(name)) {
-        Notify("实验名称不能换行", "提示");
+    if (HasControlCharacter(name)) {
+        Notify(HasLineBreak(name) ? "实验名称不能换行" : "实验名称不能含有制表符等控制字符", "提示");
         return NameEdit->setText(experiment.name);
     }
 
