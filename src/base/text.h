@@ -6,7 +6,8 @@
 // Text is QString in memory and code page 936 in stored INI texts. The limits of text fields count
 // code page bytes: one for an ASCII character, two for a Chinese one.
 
-/// The limit of group, zone, time-segment and event names, in code page bytes.
+/// The limit of group, zone, time-segment and event names, in code page bytes, which their records keep; platform and
+/// channel names, which stand beside them on the pages, have it too.
 constexpr int kNameBytes = 51;
 
 /// Encodes as code page 936. Characters that it lacks take GB18030's four-byte form, so none is lost.

@@ -1,6 +1,7 @@
 #include "design/dialogs/add_platform_channel_dlg.h"
 
 #include "base/notice.h"
+#include "base/text.h"
 #include "controls/look/page_parts.h"
 #include "design/dialogs/form_parts.h"
 
@@ -12,7 +13,7 @@ CAddPlatformChannelDlg::CAddPlatformChannelDlg(const QString& name, QWidget* par
 
 bool CAddPlatformChannelDlg::CheckInput() {
     if (!GetName().isEmpty())
-        return true;
+        return CheckNameLength(GetName(), kNameBytes, "新建通道");
     Notify("通道名称不能为空", "新建通道");
     return false;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/notice.h"
+#include "base/text.h"
 #include "controls/look/page_parts.h"
 #include "design/dialogs/form_parts.h"
 
@@ -16,11 +17,13 @@ CNewPlatformDlg::CNewPlatformDlg(Purpose purpose, QStringList storedNames, QWidg
 
 bool CNewPlatformDlg::CheckInput() {
     const QString name = GetName();
+    const auto namesake = std::ranges::find_if(
+        StoredNames, [&](const QString& stored) { return stored.compare(name, Qt::CaseInsensitive) == 0; });
     if (name.isEmpty())
         Notify("平台名称不能为空", "实验平台");
-    else if (std::ranges::any_of(StoredNames, [&](const QString& stored) { return stored.toUpper() == name; }))
-        Notify(QString("平台名不能重复:平台%1已经存在!").arg(name), "平台");
+    else if (namesake != StoredNames.end())
+        Notify(QString("平台名不能重复:平台%1已经存在!").arg(*namesake), "平台");
     else
-        return true;
+        return CheckNameLength(name, kNameBytes, "实验平台");
     return false;
 }

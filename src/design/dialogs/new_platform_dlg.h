@@ -4,15 +4,14 @@
 
 #include "controls/dialogs/input_dialog.h"
 
-/// Asks for a platform name that no stored platform has, whatever its case.
+/// Asks for a platform name that no stored platform has, whatever its case. The name is kept as typed.
 class CNewPlatformDlg : public CInputDialog {
 public:
     enum class Purpose { New, SaveAs };
 
     CNewPlatformDlg(Purpose purpose, QStringList storedNames, QWidget* parent = nullptr);
 
-    /// In upper case once any platform is stored.
-    QString GetName() const { return StoredNames.isEmpty() ? NameEdit->text() : NameEdit->text().toUpper(); }
+    QString GetName() const { return NameEdit->text(); }
 
 private:
     bool CheckInput() override;

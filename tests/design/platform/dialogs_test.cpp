@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include "design/dialogs/add_platform_channel_dlg.h"
 #include "design/dialogs/animal_field_input_dlg.h"
 #include "design/dialogs/event_and_option_input_dlg.h"
+#include "design/dialogs/new_platform_dlg.h"
 #include "support/model_builders.h"
 #include "support/notice_recorder.h"
 #include "support/widget_driver.h"
@@ -44,4 +46,34 @@ TEST(AnimalFieldDialog, ATextFieldHasNoUnit) {
     Click(dialog, "textRadio");
     EXPECT_EQ(dialog.GetField(), (CAnimalField{"体重", FieldType::Text}));
     EXPECT_FALSE(Find(dialog, "unitEdit").isEnabled());
+}
+
+TEST(NameDialogs, TakePlatformAndChannelNamesOnOneLineWithinTheirBytesAndAsTyped) {
+    NoticeRecorder notices;
+    CNewPlatformDlg platform(CNewPlatformDlg::Purpose::New, {"旷场", "ABC"});
+    CAddPlatformChannelDlg channel("通道");
+    const std::pair<QString, const char*> refused[] = {{"左\n右", "名称不能换行"},
+                                                       {"左\t右", "名称不能含有制表符等控制字符"},
+                                                       {QString("左") + QChar(u'\0'), "名称不能含有制表符等控制字符"},
+                                                       {QString(26, u'通'), "名称过长:最多51个英文字符或25个汉字"},
+                                                       {"abc", "平台名不能重复:平台ABC已经存在!"}};
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&platform, &channel}) {
+        ShowWindow(*dialog);
+        for (const auto& [name, refusal] : refused) {
+            if (dialog == &channel && name == "abc")
+                continue;
+            PasteOver(Find(*dialog, "nameEdit"), name);
+            Click(*dialog, "okButton");
+            EXPECT_THAT(notices.Take(), ElementsAre(refusal)) << name;
+            EXPECT_TRUE(dialog->isVisible()) << name;
+        }
+    }
+    TypeOver(platform, "nameEdit", "Open field");
+    Click(platform, "okButton");
+    EXPECT_FALSE(platform.isVisible());
+    EXPECT_EQ(platform.GetName(), "Open field");
+    TypeOver(channel, "nameEdit", QString(25, u'通'));
+    Click(channel, "okButton");
+    EXPECT_FALSE(channel.isVisible());
+    EXPECT_THAT(notices.Take(), testing::IsEmpty());
 }

@@ -59,8 +59,8 @@ TEST_F(PlatformPage, SavesOnlyAValidPlatformThatChanged) {
               for (const char* name : {"", "Abc", "xyz"})
                   EnterName(name)(dialog);
           }});
-    EXPECT_THAT(Notices.Take(), ElementsAre("是否保存平台abc?", "平台名称不能为空", "平台名不能重复:平台ABC已经存在!"));
-    EXPECT_EQ(Platform().GetName(), "XYZ");
+    EXPECT_THAT(Notices.Take(), ElementsAre("是否保存平台abc?", "平台名称不能为空", "平台名不能重复:平台abc已经存在!"));
+    EXPECT_EQ(Platform().GetName(), "xyz");
 
     Notices.Answers = {Answer::No};
     LoadArena();
