@@ -493,7 +493,7 @@ TEST_F(Login, AFolderThatTheProgramDidNotSetAsideForTheUserNeverBecomesTheirs) {
 TEST_F(Login, NamesThatLookAlikeAreOneNameOrRefused) {
     Register("caf\u00E9", "secret", "secret");
     Register("alice", "secret", "secret");
-    const auto lookalike = [](const QString& name) { return "用户名" + name + "容易与别的用户名混淆"; };
+    const auto lookalike = [](const QString& name) { return "用户名“" + name + "”容易与别的用户名混淆"; };
     const std::pair<QString, QString> cases[] = {
         {"cafe\u0301", "该用户名已被注册"},
         {"\u0430lice", lookalike("\u0430lice")},

@@ -176,7 +176,7 @@ QString ProgramNameRefusal(const QString& user) {
 
 QString LookalikeNameRefusal(const QString& user) {
     return QString(
-               "用户名%1容易与别的用户名混淆:不能含有普通空格以外的空白(如不换行空格),不能以组合附加符号开头,"
+               "用户名“%1”容易与别的用户名混淆:不能含有普通空格以外的空白(如不换行空格),不能以组合附加符号开头,"
                "也不能把拉丁字母与西里尔字母或希腊字母混用")
         .arg(user);
 }
