@@ -151,14 +151,19 @@ TEST_F(ExperimentPage, ANumericValueIsADecimalNumberAndAnythingElseChangesNothin
 TEST_F(ExperimentPage, AValueWithALineBreakIsRefusedWithItsFieldsMessage) {
     StartWithWeightAndStrain();
     EnterRow(1, {"A", "2", "25", "C57"});
-    PasteOver(NameEdit(), "旷场\n实验");
-    EXPECT_THAT(Notices.Take(), ElementsAre("实验名称不能换行"));
-    EXPECT_EQ(NameEdit().text(), "x");
-    EXPECT_EQ(Shared->CurrentExperiment->name, "x");
+    for (const auto& [name, refusal] :
+         {std::pair{"旷场\n实验", "实验名称不能换行"}, std::pair{"旷场\t实验", "实验名称不能含有制表符等控制字符"}}) {
+        PasteOver(NameEdit(), name);
+        EXPECT_THAT(Notices.Take(), ElementsAre(refusal));
+        EXPECT_EQ(NameEdit().text(), "x");
+        EXPECT_EQ(Shared->CurrentExperiment->name, "x");
+    }
 
-    const std::tuple<int, QString, const char*> cases[] = {{kName, "B\r\nC", "名称不能换行"},
-                                                           {kFirstField + 1, "C57\nBL/6", "品系不能换行"},
-                                                           {kFirstField, "25\n", "体重(g)只能填写数值,如25.5"}};
+    const std::tuple<int, QString, const char*> cases[] = {
+        {kName, "B\r\nC", "名称不能换行"},
+        {kFirstField + 1, "C57\nBL/6", "品系不能换行"},
+        {kFirstField + 1, "C57\tBL/6", "品系不能含有制表符等控制字符"},
+        {kFirstField, "25\n", "体重(g)只能填写数值,如25.5"}};
     for (const auto& [column, text, refusal] : cases) {
         ASSERT_TRUE(PasteIntoCell(Grid(), 1, column, text));
         EXPECT_THAT(Notices.Take(), ElementsAre(refusal));

@@ -27,9 +27,12 @@ bool CAnimalField::CheckValue(const QString& value, const QString& caption) cons
     // Only ASCII digits and the point: a comma or a full-width digit would be read as another number, or as none.
     static const QRegularExpression kDecimal(QRegularExpression::anchoredPattern(R"(-?([0-9]+(\.[0-9]*)?|\.[0-9]+))"));
     const bool text = Type == FieldType::Text;
-    if (text ? !HasLineBreak(value) : value.isEmpty() || kDecimal.match(value).hasMatch())
+    if (text ? !HasControlCharacter(value) : value.isEmpty() || kDecimal.match(value).hasMatch())
         return true;
-    Notify(QString(text ? "%1不能换行" : "%1只能填写数值,如25.5").arg(GetTitle()), caption);
+    const char* refusal = !text                 ? "%1只能填写数值,如25.5"
+                          : HasLineBreak(value) ? "%1不能换行"
+                                                : "%1不能含有制表符等控制字符";
+    Notify(QString(refusal).arg(GetTitle()), caption);
     return false;
 }
 

@@ -35,7 +35,7 @@ struct CAnimalField {
     QString GetTitle() const { return Type == FieldType::Numeric ? Name + '(' + Unit + ')' : Name; }
     /// Whether the text may be an animal's value; if not, the operator is told. A numeric field takes a decimal number
     /// with an optional minus sign and at most one point, such as "-25.5", or nothing; a text field takes any text on
-    /// one line.
+    /// one line without a tab, a NUL or another control character.
     bool CheckValue(const QString& value, const QString& caption) const;
     bool operator==(const CAnimalField&) const = default;
 };
