@@ -401,8 +401,7 @@ TEST_F(Login, NoNameThatTheProgramGivesItsOwnFilesIsRegistered) {
         Register(name, "a", "a");
         EXPECT_THAT(
             Notices.Take(),
-            ElementsAre(
-                QString("用户名“%1”已被程序占用,程序在用户目录中用它命名自己的文件或目录,请换一个用户名").arg(name)))
+            ElementsAre(QString("用户名“%1”已被程序占用:程序用这个名称命名自己的文件或目录,请换一个用户名").arg(name)))
             << name;
         CUserInfoTable accounts = Accounts();
         EXPECT_FALSE(RegisterUser(Folder.Path, accounts, name, "a", Folder.Password)) << name;

@@ -171,7 +171,7 @@ QString ProgramNameRefusal(const QString& user) {
     const QString spare = QFileInfo(kSpareDatabase).completeBaseName();
     if (user.compare(spare, Qt::CaseInsensitive) != 0 && !user.startsWith(kProgramPrefix, Qt::CaseInsensitive))
         return {};
-    return QString("用户名“%1”已被程序占用,程序在用户目录中用它命名自己的文件或目录,请换一个用户名").arg(user);
+    return QString("用户名“%1”已被程序占用:程序用这个名称命名自己的文件或目录,请换一个用户名").arg(user);
 }
 
 QString LookalikeNameRefusal(const QString& user) {
