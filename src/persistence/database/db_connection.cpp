@@ -1,5 +1,7 @@
 #include "persistence/database/db_connection.h"
 
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -32,6 +34,19 @@ std::unique_ptr<sqlite3, int (*)(sqlite3*)> OpenForReading(const QString& path, 
     if (database && !key.isEmpty())
         sqlite3_key(handle, key.constData(), static_cast<int>(key.size()));
     return database;
+}
+
+/// Whether the file at `earlier` has not changed since `later` was last written. Timestamps come from a clock of a few
+/// milliseconds' step, so a change within the same step as that write counts as later.
+bool ChangedBefore(const QString& earlier, const QString& later) {
+    struct stat first {
+    }, second{};
+    if (::stat(QFile::encodeName(earlier).constData(), &first) != 0 ||
+        ::lstat(QFile::encodeName(later).constData(), &second) != 0)
+        return false;
+    // The change time, unlike the modification time, also moves when a file is put back in place of the database.
+    return std::pair(first.st_ctim.tv_sec, first.st_ctim.tv_nsec) <
+           std::pair(second.st_mtim.tv_sec, second.st_mtim.tv_nsec);
 }
 
 }  // namespace
@@ -76,15 +91,18 @@ void CDbConnection::Open(const QString& path, const QString& password) {
 }
 
 QString CDbConnection::KeepCopyOfDamage(const char* query, int key, QByteArrayView value) {
-    if (!DamageCopy.isEmpty())
+    const std::pair<int, int> writes = CountWrites();
+    if (!DamageCopy.isEmpty() && writes == DamageCopyWrites)
         return DamageCopy;
+    DamageCopy.clear();
+    DamageCopyWrites = writes;
     const QFileInfo file(Path);
     // The names sort by their time.
     const QStringList earlier = QDir(Folder).entryList({file.completeBaseName() + "-*." + file.suffix()}, QDir::Files,
                                                        QDir::Name | QDir::Reversed);
     for (const QString& name : earlier.mid(0, kCopiesSearched))
-        if (HoldsValue(Folder + '/' + name, query, key, value))
-            return Folder + '/' + name;
+        if (const QString copy = Folder + '/' + name; ChangedBefore(Path, copy) && HoldsValue(copy, query, key, value))
+            return DamageCopy = copy;
 
     const QString stem =
         Folder + '/' + file.completeBaseName() + '-' + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss");
@@ -95,6 +113,16 @@ QString CDbConnection::KeepCopyOfDamage(const char* query, int key, QByteArrayVi
             DamageCopy = copy;
     }
     return DamageCopy;
+}
+
+std::pair<int, int> CDbConnection::CountWrites() const {
+    if (!IsOpen())
+        return {};
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(Handle.get(), "PRAGMA data_version", -1, &statement, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
+    const int others = statement && sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    return {sqlite3_total_changes(Handle.get()), others};
 }
 
 // Through the open connection, not by copying the file: closing a second descriptor of the file would drop every lock
