@@ -1,6 +1,8 @@
 #include "persistence/database/db_connection.h"
 
+#include <array>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -26,8 +28,53 @@ constexpr int kBusyTimeoutMilliseconds = 5000;
 /// How many of the latest copies of a damaged file are searched for a damaged value before another copy is made.
 constexpr int kCopiesSearched = 3;
 
+/// The files that SQLite keeps beside a database under the database's name: the rollback journal, which it makes at
+/// each write and looks for at each read, and the log and shared index that it takes up whenever the log is there,
+/// even in the rollback mode that this program uses. Temporary tables and sorts stay in memory (temp_store).
+constexpr std::array<const char*, 3> kSuffixesBeside = {"-journal", "-wal", "-shm"};
+
+/// Why this process may not read, or read and write, the regular file at the path; empty when it may or nothing is
+/// there.
+QString AccessRefusal(const QString& path, bool writing) {
+    if (KindAt(path) != PathKind::File ||
+        ::access(QFile::encodeName(path).constData(), writing ? R_OK | W_OK : R_OK) == 0)
+        return {};
+    return QString(writing ? "文件%1没有读写权限,本程序无法使用它;请恢复本程序对它的读写权限"
+                           : "文件%1没有读取权限,本程序无法读取它;请恢复本程序对它的读取权限")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+/// Why SQLite may not be let at the database at the path with the files it keeps beside it, naming the file and what
+/// is wrong with it; empty when it may. A journal reached through a link would be written wherever the link points:
+/// as another user's database has the same key, that user's database would take it for its own and be rolled back
+/// into a mix of the two.
+QString DatabaseFilesRefusal(const QString& path, bool writing) {
+    if (QString refusal = OwnFileRefusal(path); !refusal.isEmpty())
+        return refusal;
+    if (QString refusal = AccessRefusal(path, writing); !refusal.isEmpty())
+        return refusal;
+    for (const char* suffix : kSuffixesBeside) {
+        const QString beside = path + suffix;
+        if (const QString refusal = OwnFileRefusal(beside); !refusal.isEmpty())
+            return QString("%1。这是数据库%2的日志文件的位置,请将它移走").arg(refusal, QDir::toNativeSeparators(path));
+        if (QString refusal = AccessRefusal(beside, writing); !refusal.isEmpty())
+            return refusal;
+    }
+    return {};
+}
+
+/// Why no journal can be made beside the database; empty when one can.
+QString FolderRefusal(const QString& folder, const QString& path) {
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+        return {};
+    return QString("文件夹%1没有写入权限,数据库%2需要在其中写日志文件;请恢复本程序对该文件夹的写入权限")
+        .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(path));
+}
+
 /// Opens a database file for reading only, or gives null.
 std::unique_ptr<sqlite3, int (*)(sqlite3*)> OpenForReading(const QString& path, const QByteArray& key) {
+    if (!DatabaseFilesRefusal(path, false).isEmpty())
+        return {nullptr, sqlite3_close};
     sqlite3* handle = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> database(handle, sqlite3_close);
@@ -65,8 +112,10 @@ void CDbConnection::Open(const QString& path, const QString& password) {
     // Opened without SQLITE_OPEN_CREATE: a missing database is never replaced by an empty one.
     if (KindAt(path) == PathKind::Nothing)
         throw DbError{QString("数据库文件%1不存在,未在其位置新建任何文件;请从备份中放回该文件").arg(path)};
-    if (const QString refusal = OwnFileRefusal(path); !refusal.isEmpty())
-        throw DbError{refusal};
+    if (QString refusal = DatabaseFilesRefusal(Path, true); !refusal.isEmpty())
+        throw DbError{std::move(refusal)};
+    if (QString refusal = FolderRefusal(Folder, Path); !refusal.isEmpty())
+        throw DbError{std::move(refusal)};
     sqlite3* handle = nullptr;
     const int status = sqlite3_open_v2(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &handle,
                                        SQLITE_OPEN_READWRITE, nullptr);
@@ -129,6 +178,10 @@ std::pair<int, int> CDbConnection::CountWrites() const {
 // that this process holds on it, the read lock of the running transaction too, and let another program write in the
 // middle of the read.
 bool CDbConnection::BackUp(const QString& copy) const {
+    if (!DatabaseFilesRefusal(copy, true).isEmpty()) {
+        QFile::remove(copy);
+        return false;
+    }
     sqlite3* handle = nullptr;
     sqlite3_open_v2(QFile::encodeName(copy).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> target(handle, sqlite3_close);
@@ -158,7 +211,13 @@ bool CDbConnection::HoldsValue(const QString& copy, const char* query, int key, 
     return QByteArrayView(bytes, bytes ? sqlite3_column_bytes(statement, 0) : 0) == value;
 }
 
+void CDbConnection::CheckFiles() const {
+    if (QString refusal = IsOpen() ? DatabaseFilesRefusal(Path, true) : QString(); !refusal.isEmpty())
+        throw DbError{std::move(refusal)};
+}
+
 DbStatement CDbConnection::OpenTable(QStringView table, const char* sql, QStringView failure) {
+    CheckFiles();
     if (IsTransactionLost())
         throw LastDbError(Handle.get(), failure);
     sqlite3_stmt* statement = nullptr;
@@ -168,6 +227,7 @@ DbStatement CDbConnection::OpenTable(QStringView table, const char* sql, QString
 }
 
 void CDbConnection::Execute(const char* sql, QStringView failure) {
+    CheckFiles();
     if (!IsOpen() || IsTransactionLost() || sqlite3_exec(Handle.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw LastDbError(Handle.get(), failure);
 }

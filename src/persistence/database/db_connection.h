@@ -51,6 +51,10 @@ public:
 
 private:
     void Open(const QString& path, const QString& password);
+    /// Throws a DbError that names the file when the database or a file beside it that SQLite opens by the
+    /// database's name is not a regular file that this process may read and write, so that no statement reaches
+    /// through a link, blocks on a FIFO or fails with a text that names nothing.
+    void CheckFiles() const;
     /// Writes the database as the running transaction sees it into that empty file, encrypted with the same key.
     bool BackUp(const QString& copy) const;
     bool HoldsValue(const QString& copy, const char* query, int key, QByteArrayView value) const;
