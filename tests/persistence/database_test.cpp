@@ -51,6 +51,30 @@ TEST(ProgramFolder, NeverGetsANewPasswordBesideExistingData) {
     EXPECT_THAT(QDir(folder.Path).entryList(QDir::Files), IsEmpty());
 }
 
+TEST(ProgramFolder, SaysWhatStandsAtTheDatabasesPlaceWhetherTheSettingsAreThereOrNot) {
+    const std::pair<const char*, std::function<bool(const QString&)>> plants[] = {
+        {" is a FIFO, a device or a socket, not a file",
+         [](const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {" is a folder, not a file", [](const QString& path) { return QDir().mkdir(path); }},
+        {" is a symbolic link; nothing is written through a link",
+         [](const QString& path) { return QFile::link(path + ".elsewhere", path); }},
+    };
+    for (const auto& [problem, plant] : plants) {
+        for (const bool withSettings : {true, false}) {
+            SCOPED_TRACE(std::string(problem) + (withSettings ? ", with settings" : ", without settings"));
+            const TestProgramFolder folder;
+            const QString database = GetSharedDatabasePath(folder.Path), settings = folder.Path + "/Ravenfold.ini";
+            ASSERT_TRUE(QFile::remove(database) && QDir(folder.Path + "/Database").removeRecursively());
+            if (!withSettings) {
+                ASSERT_TRUE(QFile::remove(settings));
+            }
+            ASSERT_TRUE(plant(database));
+            EXPECT_EQ(InitProgramFolder(folder.Path), database + problem);
+            EXPECT_EQ(QFile::exists(settings), withSettings);
+        }
+    }
+}
+
 TEST(Connection, ThatCannotOpenSaysSoOnceAndThenFailsEveryOperation) {
     const TestProgramFolder folder;
     const QString missing = folder.Path + "/missing.mdb";
