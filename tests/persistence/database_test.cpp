@@ -246,6 +246,17 @@ TEST(Connection, ThatCannotUseAFileNamesItAndSaysWhatIsWrongWithIt) {
              return std::pair(folder.DatabasePath, index);
          },
          "是一个符号链接"},
+        {"a second name of another file at the journal",
+         [&](const TestProgramFolder& folder) {
+             const QString elsewhere = folder.Path + "/elsewhere";
+             QFile file(elsewhere);
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+             file.close();
+             EXPECT_EQ(link(QFile::encodeName(elsewhere).constData(), QFile::encodeName(journal(folder)).constData()),
+                       0);
+             return std::pair(folder.DatabasePath, journal(folder));
+         },
+         "还有别的名字(硬链接)"},
         {"a folder without the right to write",
          [&](const TestProgramFolder& folder) {
              EXPECT_TRUE(withMode(folder.UserFolder, 0555));

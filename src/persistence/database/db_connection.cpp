@@ -55,8 +55,14 @@ QString DatabaseFilesRefusal(const QString& path, bool writing) {
         return refusal;
     for (const char* suffix : kSuffixesBeside) {
         const QString beside = path + suffix;
-        if (const QString refusal = OwnFileRefusal(beside); !refusal.isEmpty())
-            return QString("%1。这是数据库%2的日志文件的位置,请将它移走").arg(refusal, QDir::toNativeSeparators(path));
+        QString misplaced = OwnFileRefusal(beside);
+        // SQLite makes and removes these files itself, so a second name of one is never its own.
+        if (struct stat status{};
+            misplaced.isEmpty() && ::lstat(QFile::encodeName(beside).constData(), &status) == 0 && status.st_nlink > 1)
+            misplaced = QString("%1还有别的名字(硬链接),是别处的文件").arg(QDir::toNativeSeparators(beside));
+        if (!misplaced.isEmpty())
+            return QString("%1。这是数据库%2的日志文件的位置,请将它移走")
+                .arg(misplaced, QDir::toNativeSeparators(path));
         if (QString refusal = AccessRefusal(beside, writing); !refusal.isEmpty())
             return refusal;
     }
