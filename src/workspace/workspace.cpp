@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/files.h"
+#include "base/notice.h"
 
 namespace {
 
@@ -32,10 +33,11 @@ bool Workspace::HasRecoveryMarker() const {
 }
 
 NewResult Workspace::NewExperiment(QString* markerRefusal) {
+    if (!KeepUnsavedExperiment())
+        return NewResult::Failed;
     const std::optional<CExperiment> experiment = ExperimentResultTable.CreateExperiment();
     if (!experiment)
         return NewResult::Failed;
-    KeepUnsavedExperiment();
     CurrentExperiment = experiment;
     ExperimentGroups = {};
     TrackStore.LoadTracks({}, nullptr);
@@ -44,15 +46,23 @@ NewResult Workspace::NewExperiment(QString* markerRefusal) {
     return marked ? NewResult::Started : NewResult::StartedWithoutMarker;
 }
 
-/// The marker that is about to be overwritten is the only way to its experiment's trials.
-void Workspace::KeepUnsavedExperiment() {
+/// The marker that is about to be overwritten is the only way to its experiment's trials, so it is overwritten only
+/// once another file leads there.
+bool Workspace::KeepUnsavedExperiment() {
     CExperimentFile file(UserDataFolder, CExperimentFile::MarkerPathIn(UserDataFolder));
     OpenResult result{};
     const auto unsaved = ReadExperiment(file, result, nullptr);
-    if (unsaved && !unsaved->TrackIds.empty()) {
-        file.SetFilePath(DefaultPathOf(unsaved->Experiment, UserDataFolder));
-        file.Save(PointerTo(unsaved->Experiment));
-    }
+    if (!unsaved || unsaved->TrackIds.empty())
+        return true;
+    file.SetFilePath(DefaultPathOf(unsaved->Experiment, UserDataFolder));
+    QString refusal;
+    if (file.Save(PointerTo(unsaved->Experiment), &refusal))
+        return true;
+    Notify(QString("未新建实验:上次未保存的实验%1已有测试数据,须先为它写入实验文件,但%2。请移走该路径上的内容后重试,"
+                   "或打开temp.ravenfold后另行保存该实验")
+               .arg(unsaved->Experiment.name, refusal),
+           "新建实验");
+    return false;
 }
 
 std::optional<StoredExperiment> Workspace::ReadExperiment(CExperimentFile& file, OpenResult& result, QString* refusal) {

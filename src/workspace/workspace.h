@@ -45,8 +45,8 @@ public:
     /// Whether an experiment of this user was left unsaved: a marker that could be opened is in the user's folder.
     bool HasRecoveryMarker() const;
     /// Starts an experiment and writes its marker. An earlier one that has trials and was never saved gets its default
-    /// file first. Nothing changes when the new row cannot be made. Without a marker, *markerRefusal (when given) says
-    /// why, naming the path.
+    /// file first. Nothing changes when that file or the new row cannot be made; the operator has then been told why.
+    /// Without a marker, *markerRefusal (when given) says why, naming the path.
     NewResult NewExperiment(QString* markerRefusal = nullptr);
     /// Loads an experiment with its platform, groups and trials; nothing changes on failure. If only the platform
     /// cannot be loaded, the experiment opens without it and without its trials, which stay stored. A file of another
@@ -114,7 +114,7 @@ private:
     ExperimentPointer PointerTo(const CExperiment& experiment) const;
     /// The experiment that the file points to, with the checks that keep out files of other users and databases.
     std::optional<StoredExperiment> ReadExperiment(CExperimentFile& file, OpenResult& result, QString* refusal);
-    void KeepUnsavedExperiment();
+    bool KeepUnsavedExperiment();
     bool NamePlatformInExperiment();
     bool IsPlatformStored() const;
 };

@@ -347,7 +347,7 @@ TEST_P(FramesAreLost, AndTheOperatorIsToldWhichTestsHaveTheHoleWhereItIs) {
     const double lost = hole.CameraSilent ? TimeOf(hole.Lost + 1)
                                           : 12 - std::chrono::duration<double>(FrameQueue::kLongestBacklog).count();
     EXPECT_NEAR(length.captured(1).toDouble(), lost, 2 * TimeOf(1));
-    const QRegularExpression line("通道(\\d)（([^）]+)）：测试第 ([0-9.]+) 秒至第 ([0-9.]+) 秒之间");
+    const QRegularExpression line("\n通道(\\d)\\(([^)]+)\\):测试第 ([0-9.]+) 秒至第 ([0-9.]+) 秒之间");
     int tests = 0;
     for (const QRegularExpressionMatch& match : line.globalMatch(text)) {
         const CTrackRecord& trial = *rig.Trials[match.captured(1).toInt() - 1];

@@ -124,7 +124,7 @@ TEST_F(MainFrame, SaysThatAFifoIsNoExperimentFile) {
     const QString path = Shared.Folder.Path + "/fifo.ravenfold";
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     Open(path);
-    EXPECT_THAT(Notices.Take(), ElementsAre("打开实验失败,此文件不能作为实验打开:" + path + "。" + path +
+    EXPECT_THAT(Notices.Take(), ElementsAre("打开实验失败,此文件不能作为实验打开:" + path +
                                             "不是普通文件(是管道、设备或套接字),本程序不读写它"));
     EXPECT_FALSE(ArePagesEnabled());
 }

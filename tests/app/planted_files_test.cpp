@@ -155,6 +155,17 @@ TEST(PlantedFiles, NoFileThatIsNotWhatItsNameSaysIsReadWrittenOrWaitedOn) {
          }},
         {"database by ravenfold-init", kNotFiles, programFile("Ravenfold.mdb"),
          [](TestWorkspace& space, const QString&) { return InitProgramFolder(space.Folder.Path).value_or(""); }},
+        {"journal of a write", kNotFiles, userFile("小王.mdb-journal"),
+         [&notices](TestWorkspace& space, const QString&) {
+             EXPECT_EQ(space->NewExperiment(), NewResult::Failed);
+             return notices.Take().join('\n');
+         }},
+        {"log of the database at login", kNotFiles, userFile("小王.mdb-wal"),
+         [&notices](TestWorkspace& space, const QString&) {
+             space.Reopen();
+             EXPECT_FALSE(space->DbConnection.IsOpen());
+             return notices.Take().join('\n');
+         }},
         {"lock", kNotFiles, programFile("VELDORANKEST"),
          [](TestWorkspace& space, const QString&) { return SingleInstance(space.Folder.Path).GetRefusal(); }},
         {"video or recording read", kNotReadable, userFile("Video/旷场_A.avi"),

@@ -258,15 +258,64 @@ TEST(DamagedTexts, AreReportedWithACopyOfTheDatabaseAndTheNextSaveLosesNoListedT
         expected.push_back(added.TrackRecordID);
         EXPECT_THAT(StoredTrialIds(later), ElementsAreArray(expected));
 
-        // Damage that is found again, in this run or in the next, is kept in the same copy.
+        // Damage that is found again after that store is kept in a copy of the database as it is now, which the next
+        // run, with nothing written since, names again.
+        const QByteArray stored = RowsOf(folder.DatabasePath, folder.Password);
         later.Open(experimentId);
+        const QStringList again = notices.Take();
         Stores next(folder);
         next.Open(experimentId);
-        EXPECT_THAT(QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files), SizeIs(1));
-        for (const QString& notice : notices.Take())
-            EXPECT_TRUE(notice.endsWith(copy)) << notice.toStdString();
+        EXPECT_EQ(notices.Take(), again);
+        for (const QString& notice : again) {
+            const QString named = notice.section("原数据库文件已复制为", 1);
+            EXPECT_NE(named, copy);
+            EXPECT_EQ(RowsOf(named, folder.Password), stored) << notice.toStdString();
+        }
+        EXPECT_THAT(QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files), SizeIs(again.isEmpty() ? 1 : 2));
         EXPECT_THAT(next.Tracks.GetTrackIds(), ElementsAreArray(expected));
     }
+}
+
+TEST(DamageCopy, IsAlwaysTheDatabaseOfTheMomentTheDamageIsFound) {
+    NoticeRecorder notices;
+    const TestProgramFolder folder;
+    int experimentId = 0;
+    {
+        Stores db(folder);
+        db.Start();
+        db.Groups.UpsertGroup(0, "对照组", 6, {"20"});
+        ASSERT_TRUE(db.Experiment->SaveAnimalInfo(db.Groups));
+        experimentId = db.Experiment->id;
+        QByteArray keys = db.Query("SELECT EventSet FROM PlatformChannel WHERE ChannelName = '左'");
+        std::ranges::reverse(keys);
+        Overwrite(db, "UPDATE PlatformChannel SET EventSet = ? WHERE ChannelName = '左'", keys);
+    }
+    QStringList named;
+    const auto nameTheCopy = [&] {
+        const QStringList said = notices.Take();
+        ASSERT_THAT(said, SizeIs(1));
+        named << said[0].section("原数据库文件已复制为", 1);
+        EXPECT_EQ(RowsOf(named.back(), folder.Password), RowsOf(folder.DatabasePath, folder.Password));
+    };
+    // Each run finds the damage, stores two trials, and finds it again.
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        Stores db(folder);
+        db.Open(experimentId);
+        nameTheCopy();
+        for (int animal = 2 * run + 1; animal <= 2 * run + 2; ++animal) {
+            CTrackRecord& trial = AddTrial(db.Tracks, "对照组-动物 " + QString::number(animal));
+            FinishTrial(db.Tracks, trial, *db.Platform, "右", RoamingTrack(50, 25));
+            ASSERT_TRUE(db.Save(trial));
+        }
+        db.Open(experimentId);
+        nameTheCopy();
+    }
+    // A run that writes nothing before it finds the damage names the copy that the run before made last.
+    ASSERT_THAT(named, SizeIs(6));
+    EXPECT_EQ(QStringList({named[0], named[1], named[3], named[5]}).removeDuplicates(), 0);
+    EXPECT_EQ(QStringList({named[2], named[4]}), QStringList({named[1], named[3]}));
+    EXPECT_THAT(QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files), SizeIs(4));
 }
 
 /// Changes the value of the first line of that key, or drops the line when the value is null.

@@ -1,11 +1,15 @@
 #include <chrono>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include <QDirIterator>
+
 #include <sqlcipher/sqlite3.h>
 
+#include "base/own_files.h"
 #include "base/text.h"
 #include "persistence/experiment_file.h"
 #include "persistence/user_info_table.h"
@@ -47,6 +51,30 @@ TEST(ProgramFolder, NeverGetsANewPasswordBesideExistingData) {
     EXPECT_THAT(QDir(folder.Path).entryList(QDir::Files), IsEmpty());
 }
 
+TEST(ProgramFolder, SaysWhatStandsAtTheDatabasesPlaceWhetherTheSettingsAreThereOrNot) {
+    const std::pair<const char*, std::function<bool(const QString&)>> plants[] = {
+        {" is a FIFO, a device or a socket, not a file",
+         [](const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {" is a folder, not a file", [](const QString& path) { return QDir().mkdir(path); }},
+        {" is a symbolic link; nothing is written through a link",
+         [](const QString& path) { return QFile::link(path + ".elsewhere", path); }},
+    };
+    for (const auto& [problem, plant] : plants) {
+        for (const bool withSettings : {true, false}) {
+            SCOPED_TRACE(std::string(problem) + (withSettings ? ", with settings" : ", without settings"));
+            const TestProgramFolder folder;
+            const QString database = GetSharedDatabasePath(folder.Path), settings = folder.Path + "/Ravenfold.ini";
+            ASSERT_TRUE(QFile::remove(database) && QDir(folder.Path + "/Database").removeRecursively());
+            if (!withSettings) {
+                ASSERT_TRUE(QFile::remove(settings));
+            }
+            ASSERT_TRUE(plant(database));
+            EXPECT_EQ(InitProgramFolder(folder.Path), database + problem);
+            EXPECT_EQ(QFile::exists(settings), withSettings);
+        }
+    }
+}
+
 TEST(Connection, ThatCannotOpenSaysSoOnceAndThenFailsEveryOperation) {
     const TestProgramFolder folder;
     const QString missing = folder.Path + "/missing.mdb";
@@ -86,6 +114,167 @@ TEST(Connection, OpensNothingButARegularFile) {
         const QStringList texts = notices.Take();
         ASSERT_THAT(texts, SizeIs(1));
         EXPECT_TRUE(texts[0].startsWith(path + refusal)) << texts[0];
+    }
+}
+
+/// What SQLite itself finds of the database: "ok" and its count of experiments, or its error.
+QString IntegrityOf(const QString& path, const QString& password) {
+    NoticeRecorder notices;
+    CDbConnection connection(path, password);
+    try {
+        DbStatement check = connection.OpenTable(u"", "PRAGMA integrity_check", kProviderText);
+        DbStatement count = connection.OpenTable(u"", "SELECT count(*) FROM ExperimentResult", kProviderText);
+        return check.Next() && count.Next() ? check.GetText(0) + ' ' + count.GetText(0) : "no rows";
+    } catch (const DbError& error) {
+        return error.Text;
+    }
+}
+
+TEST(Connection, WritesNoJournalThroughALinkIntoAnotherUsersFolder) {
+    const TestProgramFolder folder;
+    const QString other = folder.Path + "/Database/小李/小李.mdb";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(other).path()) && QFile::copy(folder.DatabasePath, other));
+    const QString link = folder.DatabasePath + "-journal";
+    NoticeRecorder notices;
+    Stores db(folder);
+    ASSERT_TRUE(db.Experiments.CreateExperiment());
+    const QString before = IntegrityOf(other, folder.Password);
+    ASSERT_EQ(before, "ok 0");
+
+    // Planted while the program runs: where the user's next write would make its journal.
+    ASSERT_TRUE(QFile::link(other + "-journal", link));
+    EXPECT_FALSE(db.Experiments.CreateExperiment());
+    const QString refusal = link + "是一个符号链接,本程序不通过链接读写文件。这是数据库" + folder.DatabasePath +
+                            "的日志文件的位置,请将它移走";
+    EXPECT_THAT(notices.Take(), ElementsAre(refusal));
+    EXPECT_FALSE(CDbConnection(folder.DatabasePath, folder.Password).IsOpen());
+    EXPECT_THAT(notices.Take(), ElementsAre(refusal));
+
+    EXPECT_THAT(QDir(QFileInfo(other).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                ElementsAre("小李.mdb"));
+    EXPECT_EQ(IntegrityOf(other, folder.Password), before);
+    EXPECT_EQ(KindAt(link), PathKind::Link);
+}
+
+/// What the work returns when run by a user who, unlike root, is held to the permissions of the folder's files, which
+/// are then that user's.
+QString AsOrdinaryUser(const QString& folder, const std::function<QString()>& work) {
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root) {
+        EXPECT_EQ(lchown(QFile::encodeName(folder).constData(), kNobody, kNobody), 0);
+        for (QDirIterator entry(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                QDirIterator::Subdirectories);
+             entry.hasNext();)
+            EXPECT_EQ(lchown(QFile::encodeName(entry.next()).constData(), kNobody, kNobody), 0);
+    }
+    int channel[2];
+    if (pipe(channel) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(1);
+        const QByteArray text = work().toUtf8();
+        _exit(write(channel[1], text.constData(), text.size()) == text.size() ? 0 : 1);
+    }
+    close(channel[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t count; (count = read(channel[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, count);
+    close(channel[0]);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(status, 0);
+    return QString::fromUtf8(text);
+}
+
+TEST(Connection, ThatCannotUseAFileNamesItAndSaysWhatIsWrongWithIt) {
+    struct Unusable {
+        const char* What;
+        /// Spoils a file of the folder, and returns the database to open and the file to be named.
+        std::function<std::pair<QString, QString>(const TestProgramFolder&)> Spoil;
+        const char* Fault;
+    };
+    const auto journal = [](const TestProgramFolder& folder) { return folder.DatabasePath + "-journal"; };
+    const auto withMode = [](const QString& path, mode_t mode) {
+        QFile file(path);
+        if (!QFile::exists(path) && !(file.open(QIODevice::WriteOnly) && file.write("x") == 1))
+            throw std::runtime_error("cannot write " + path.toStdString());
+        file.close();
+        return chmod(QFile::encodeName(path).constData(), mode) == 0;
+    };
+    const Unusable cases[] = {
+        {"a user's database of mode 000",
+         [&](const TestProgramFolder& folder) {
+             EXPECT_TRUE(withMode(folder.DatabasePath, 0));
+             return std::pair(folder.DatabasePath, folder.DatabasePath);
+         },
+         "没有读写权限"},
+        {"the shared database of mode 000",
+         [&](const TestProgramFolder& folder) {
+             const QString shared = GetSharedDatabasePath(folder.Path);
+             EXPECT_TRUE(withMode(shared, 0));
+             return std::pair(shared, shared);
+         },
+         "没有读写权限"},
+        {"a journal of mode 000",
+         [&](const TestProgramFolder& folder) {
+             EXPECT_TRUE(withMode(journal(folder), 0));
+             return std::pair(folder.DatabasePath, journal(folder));
+         },
+         "没有读写权限"},
+        {"a folder at the journal",
+         [&](const TestProgramFolder& folder) {
+             EXPECT_TRUE(QDir().mkdir(journal(folder)));
+             return std::pair(folder.DatabasePath, journal(folder));
+         },
+         "是一个文件夹"},
+        {"a FIFO at the log",
+         [](const TestProgramFolder& folder) {
+             const QString log = folder.DatabasePath + "-wal";
+             EXPECT_EQ(mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+             return std::pair(folder.DatabasePath, log);
+         },
+         "不是普通文件"},
+        {"a link at the shared index",
+         [](const TestProgramFolder& folder) {
+             const QString index = folder.DatabasePath + "-shm";
+             EXPECT_TRUE(QFile::link(folder.Path + "/Ravenfold.ini", index));
+             return std::pair(folder.DatabasePath, index);
+         },
+         "是一个符号链接"},
+        {"a second name of another file at the journal",
+         [&](const TestProgramFolder& folder) {
+             const QString elsewhere = folder.Path + "/elsewhere";
+             QFile file(elsewhere);
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+             file.close();
+             EXPECT_EQ(link(QFile::encodeName(elsewhere).constData(), QFile::encodeName(journal(folder)).constData()),
+                       0);
+             return std::pair(folder.DatabasePath, journal(folder));
+         },
+         "还有别的名字(硬链接)"},
+        {"a folder without the right to write",
+         [&](const TestProgramFolder& folder) {
+             EXPECT_TRUE(withMode(folder.UserFolder, 0555));
+             return std::pair(folder.DatabasePath, folder.UserFolder);
+         },
+         "没有写入权限"},
+    };
+    for (const Unusable& unusable : cases) {
+        SCOPED_TRACE(unusable.What);
+        const TestProgramFolder folder;
+        const auto [database, named] = unusable.Spoil(folder);
+        const QString said = AsOrdinaryUser(folder.Path, [&, database = database] {
+            NoticeRecorder notices;
+            const CDbConnection connection(database, folder.Password);
+            return notices.Take().join('\n') + (connection.IsOpen() ? "\nopened" : "");
+        });
+        EXPECT_TRUE(said.contains(named + unusable.Fault)) << said;
+        EXPECT_FALSE(said.contains('\n')) << said;
     }
 }
 

@@ -1,4 +1,5 @@
 #include <functional>
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 
@@ -10,6 +11,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::SizeIs;
 
 const QString kAnimal = "对照组-动物 1";
 const QString kTrial = "对照组-动物 1-1";
@@ -61,6 +63,36 @@ TEST_F(WorkspaceTest, ANewExperimentDoesNotCutOffTheTrialsOfAnUnsavedOne) {
                 testing::UnorderedElementsAre(QFileInfo(path).fileName(), "temp.ravenfold"));
     ASSERT_EQ(Space.Reopen().OpenExperiment(path), OpenResult::Opened);
     EXPECT_TRUE(Space->TrackStore.FindRecord(kTrial));
+}
+
+TEST_F(WorkspaceTest, ANewExperimentIsRefusedWhileTheUnsavedOneCannotGetItsFile) {
+    const std::pair<const char*, std::function<bool(const QString&)>> plants[] = {
+        {"FIFO", [](const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"folder", [](const QString& path) { return QDir().mkdir(path); }},
+    };
+    const auto contentOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const auto& [what, plant] : plants) {
+        SCOPED_TRACE(what);
+        TestWorkspace space;
+        AddNineCellArena(space.StartExperiment(), kChannel);
+        ASSERT_TRUE(space->StoreTrial(space.AddTestedTrial(kAnimal, 1, kChannel, RoamingTrack(500, 25))));
+        const QString path = space->GetDefaultExperimentPath();
+        const QString marker = CExperimentFile::MarkerPathIn(space.Folder.UserFolder);
+        const QByteArray marked = contentOf(marker);
+        ASSERT_TRUE(plant(path));
+
+        EXPECT_EQ(space.Reopen().NewExperiment(), NewResult::Failed);
+        const QStringList said = Notices.Take();
+        ASSERT_THAT(said, SizeIs(1));
+        EXPECT_TRUE(said[0].startsWith("未新建实验") && said[0].contains(path)) << said[0];
+        EXPECT_FALSE(space->CurrentExperiment);
+        EXPECT_EQ(contentOf(marker), marked);
+        ASSERT_EQ(space.Reopen().OpenExperiment(marker), OpenResult::Opened);
+        EXPECT_TRUE(space->TrackStore.FindRecord(kTrial));
+    }
 }
 
 TEST_F(WorkspaceTest, SaveMakesUpForEverythingThatFailedBefore) {

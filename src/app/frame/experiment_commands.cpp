@@ -30,7 +30,8 @@ QString RefusalOf(OpenResult result, const QString& path, const QString& why) {
     case OpenResult::Opened:
         break;
     case OpenResult::UnreadableFile:
-        return "打开实验失败,此文件不能作为实验打开:" + file + (why.isEmpty() ? QString() : "。" + why);
+        // The reason, when there is one, names the file.
+        return "打开实验失败,此文件不能作为实验打开:" + (why.isEmpty() ? file : why);
     case OpenResult::OtherUser:
         return "打开实验失败,此文件属于其他用户的实验,请以该用户登录后打开:" + file;
     case OpenResult::ExperimentLost:

@@ -1,5 +1,9 @@
 #include "persistence/database/db_connection.h"
 
+#include <array>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -24,14 +28,78 @@ constexpr int kBusyTimeoutMilliseconds = 5000;
 /// How many of the latest copies of a damaged file are searched for a damaged value before another copy is made.
 constexpr int kCopiesSearched = 3;
 
+/// The files that SQLite keeps beside a database under the database's name: the rollback journal, which it makes at
+/// each write and looks for at each read, and the log and shared index that it takes up whenever the log is there,
+/// even in the rollback mode that this program uses. Temporary tables and sorts stay in memory (temp_store).
+constexpr std::array<const char*, 3> kSuffixesBeside = {"-journal", "-wal", "-shm"};
+
+/// Why this process may not read, or read and write, the regular file at the path; empty when it may or nothing is
+/// there.
+QString AccessRefusal(const QString& path, bool writing) {
+    if (KindAt(path) != PathKind::File ||
+        ::access(QFile::encodeName(path).constData(), writing ? R_OK | W_OK : R_OK) == 0)
+        return {};
+    return QString(writing ? "文件%1没有读写权限,本程序无法使用它;请恢复本程序对它的读写权限"
+                           : "文件%1没有读取权限,本程序无法读取它;请恢复本程序对它的读取权限")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+/// Why SQLite may not be let at the database at the path with the files it keeps beside it, naming the file and what
+/// is wrong with it; empty when it may. A journal reached through a link would be written wherever the link points:
+/// as another user's database has the same key, that user's database would take it for its own and be rolled back
+/// into a mix of the two.
+QString DatabaseFilesRefusal(const QString& path, bool writing) {
+    if (QString refusal = OwnFileRefusal(path); !refusal.isEmpty())
+        return refusal;
+    if (QString refusal = AccessRefusal(path, writing); !refusal.isEmpty())
+        return refusal;
+    for (const char* suffix : kSuffixesBeside) {
+        const QString beside = path + suffix;
+        QString misplaced = OwnFileRefusal(beside);
+        // SQLite makes and removes these files itself, so a second name of one is never its own.
+        if (struct stat status{};
+            misplaced.isEmpty() && ::lstat(QFile::encodeName(beside).constData(), &status) == 0 && status.st_nlink > 1)
+            misplaced = QString("%1还有别的名字(硬链接),是别处的文件").arg(QDir::toNativeSeparators(beside));
+        if (!misplaced.isEmpty())
+            return QString("%1。这是数据库%2的日志文件的位置,请将它移走")
+                .arg(misplaced, QDir::toNativeSeparators(path));
+        if (QString refusal = AccessRefusal(beside, writing); !refusal.isEmpty())
+            return refusal;
+    }
+    return {};
+}
+
+/// Why no journal can be made beside the database; empty when one can.
+QString FolderRefusal(const QString& folder, const QString& path) {
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+        return {};
+    return QString("文件夹%1没有写入权限,数据库%2需要在其中写日志文件;请恢复本程序对该文件夹的写入权限")
+        .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(path));
+}
+
 /// Opens a database file for reading only, or gives null.
 std::unique_ptr<sqlite3, int (*)(sqlite3*)> OpenForReading(const QString& path, const QByteArray& key) {
+    if (!DatabaseFilesRefusal(path, false).isEmpty())
+        return {nullptr, sqlite3_close};
     sqlite3* handle = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> database(handle, sqlite3_close);
     if (database && !key.isEmpty())
         sqlite3_key(handle, key.constData(), static_cast<int>(key.size()));
     return database;
+}
+
+/// Whether the file at `earlier` has not changed since `later` was last written. Timestamps come from a clock of a few
+/// milliseconds' step, so a change within the same step as that write counts as later.
+bool ChangedBefore(const QString& earlier, const QString& later) {
+    struct stat first {
+    }, second{};
+    if (::stat(QFile::encodeName(earlier).constData(), &first) != 0 ||
+        ::lstat(QFile::encodeName(later).constData(), &second) != 0)
+        return false;
+    // The change time, unlike the modification time, also moves when a file is put back in place of the database.
+    return std::pair(first.st_ctim.tv_sec, first.st_ctim.tv_nsec) <
+           std::pair(second.st_mtim.tv_sec, second.st_mtim.tv_nsec);
 }
 
 }  // namespace
@@ -50,8 +118,10 @@ void CDbConnection::Open(const QString& path, const QString& password) {
     // Opened without SQLITE_OPEN_CREATE: a missing database is never replaced by an empty one.
     if (KindAt(path) == PathKind::Nothing)
         throw DbError{QString("数据库文件%1不存在,未在其位置新建任何文件;请从备份中放回该文件").arg(path)};
-    if (const QString refusal = OwnFileRefusal(path); !refusal.isEmpty())
-        throw DbError{refusal};
+    if (QString refusal = DatabaseFilesRefusal(Path, true); !refusal.isEmpty())
+        throw DbError{std::move(refusal)};
+    if (QString refusal = FolderRefusal(Folder, Path); !refusal.isEmpty())
+        throw DbError{std::move(refusal)};
     sqlite3* handle = nullptr;
     const int status = sqlite3_open_v2(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &handle,
                                        SQLITE_OPEN_READWRITE, nullptr);
@@ -76,15 +146,18 @@ void CDbConnection::Open(const QString& path, const QString& password) {
 }
 
 QString CDbConnection::KeepCopyOfDamage(const char* query, int key, QByteArrayView value) {
-    if (!DamageCopy.isEmpty())
+    const std::pair<int, int> writes = CountWrites();
+    if (!DamageCopy.isEmpty() && writes == DamageCopyWrites)
         return DamageCopy;
+    DamageCopy.clear();
+    DamageCopyWrites = writes;
     const QFileInfo file(Path);
     // The names sort by their time.
     const QStringList earlier = QDir(Folder).entryList({file.completeBaseName() + "-*." + file.suffix()}, QDir::Files,
                                                        QDir::Name | QDir::Reversed);
     for (const QString& name : earlier.mid(0, kCopiesSearched))
-        if (HoldsValue(Folder + '/' + name, query, key, value))
-            return Folder + '/' + name;
+        if (const QString copy = Folder + '/' + name; ChangedBefore(Path, copy) && HoldsValue(copy, query, key, value))
+            return DamageCopy = copy;
 
     const QString stem =
         Folder + '/' + file.completeBaseName() + '-' + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss");
@@ -97,10 +170,24 @@ QString CDbConnection::KeepCopyOfDamage(const char* query, int key, QByteArrayVi
     return DamageCopy;
 }
 
+std::pair<int, int> CDbConnection::CountWrites() const {
+    if (!IsOpen())
+        return {};
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(Handle.get(), "PRAGMA data_version", -1, &statement, nullptr);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owner(statement, sqlite3_finalize);
+    const int others = statement && sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    return {sqlite3_total_changes(Handle.get()), others};
+}
+
 // Through the open connection, not by copying the file: closing a second descriptor of the file would drop every lock
 // that this process holds on it, the read lock of the running transaction too, and let another program write in the
 // middle of the read.
 bool CDbConnection::BackUp(const QString& copy) const {
+    if (!DatabaseFilesRefusal(copy, true).isEmpty()) {
+        QFile::remove(copy);
+        return false;
+    }
     sqlite3* handle = nullptr;
     sqlite3_open_v2(QFile::encodeName(copy).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> target(handle, sqlite3_close);
@@ -130,7 +217,13 @@ bool CDbConnection::HoldsValue(const QString& copy, const char* query, int key, 
     return QByteArrayView(bytes, bytes ? sqlite3_column_bytes(statement, 0) : 0) == value;
 }
 
+void CDbConnection::CheckFiles() const {
+    if (QString refusal = IsOpen() ? DatabaseFilesRefusal(Path, true) : QString(); !refusal.isEmpty())
+        throw DbError{std::move(refusal)};
+}
+
 DbStatement CDbConnection::OpenTable(QStringView table, const char* sql, QStringView failure) {
+    CheckFiles();
     if (IsTransactionLost())
         throw LastDbError(Handle.get(), failure);
     sqlite3_stmt* statement = nullptr;
@@ -140,6 +233,7 @@ DbStatement CDbConnection::OpenTable(QStringView table, const char* sql, QString
 }
 
 void CDbConnection::Execute(const char* sql, QStringView failure) {
+    CheckFiles();
     if (!IsOpen() || IsTransactionLost() || sqlite3_exec(Handle.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw LastDbError(Handle.get(), failure);
 }

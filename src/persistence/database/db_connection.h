@@ -19,10 +19,11 @@ public:
     const QString& GetPath() const { return Path; }
 
     /// For a reader that has found a damaged value in the file: a copy of the file beside it, under a name with the
-    /// time, that holds the value as it was found. The program writes no damage, so a copy made in this run holds all
-    /// it finds; one from an earlier run serves when it holds that same value, so that the same damage is not copied
-    /// again at every start. `query` selects the value by the row's key. Call it outside transactions or in one that
-    /// has not written yet, so that the file holds no change of its own. Empty when no copy can be made.
+    /// time, that is the file as it is now, with the value as it was found. An earlier copy, of this run or another,
+    /// serves only when nothing was written to the file since it was made, so that the same damage is not copied again
+    /// at every start, and a lab that restores the copy loses nothing stored after it. `query` selects the value by
+    /// the row's key. Call it outside transactions or in one that has not written yet, so that the file holds no change
+    /// of its own. Empty when no copy can be made.
     QString KeepCopyOfDamage(const char* query, int key, QByteArrayView value);
 
     /// Does the work wholly or not at all, and returns which. The work gives up by throwing a DbError, whose text is
@@ -50,9 +51,15 @@ public:
 
 private:
     void Open(const QString& path, const QString& password);
+    /// Throws a DbError that names the file when the database or a file beside it that SQLite opens by the
+    /// database's name is not a regular file that this process may read and write, so that no statement reaches
+    /// through a link, blocks on a FIFO or fails with a text that names nothing.
+    void CheckFiles() const;
     /// Writes the database as the running transaction sees it into that empty file, encrypted with the same key.
     bool BackUp(const QString& copy) const;
     bool HoldsValue(const QString& copy, const char* query, int key, QByteArrayView value) const;
+    /// Rows this connection changed, and the count of other connections' commits, as SQLite keeps them.
+    std::pair<int, int> CountWrites() const;
     bool RunTransaction(QStringView failure, const std::function<bool()>& work);
     void RollBack(bool outermost, std::size_t undoCount);
     bool IsTransactionLost() const;
@@ -60,7 +67,8 @@ private:
     QString Path;
     QString Folder;
     QByteArray Key;
-    QString DamageCopy;  ///< Made in this run.
+    QString DamageCopy;                    ///< Made or found in this run.
+    std::pair<int, int> DamageCopyWrites;  ///< CountWrites when DamageCopy was made or found.
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> Handle;
     int Depth = 0;  ///< How many calls of Atomically are running.
     std::vector<std::function<void()>> Undo;

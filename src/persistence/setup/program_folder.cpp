@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <sodium.h>
@@ -28,8 +29,30 @@ QString SettingsPath(const QString& programFolder) {
     return programFolder + "/Ravenfold.ini";
 }
 
+/// What is wrong with the path as the place of one of the files that this tool makes, in the words of the tool; empty
+/// for a regular file or nothing. Anything else there is no data, and nothing is written through it.
+QString PlaceProblem(const QString& path, qint64 maxBytes = -1) {
+    switch (KindAt(path)) {
+    case PathKind::Nothing:
+        return {};
+    case PathKind::File:
+        if (const qint64 size = QFileInfo(path).size(); maxBytes >= 0 && size > maxBytes)
+            return QString("%1 has %2 bytes, more than this program writes there; it is not this program's file")
+                .arg(path)
+                .arg(size);
+        return {};
+    case PathKind::Link:
+        return path + " is a symbolic link; nothing is written through a link";
+    case PathKind::Folder:
+        return path + " is a folder, not a file";
+    case PathKind::Other:
+        return path + " is a FIFO, a device or a socket, not a file";
+    }
+    return {};
+}
+
 bool HoldsDatabase(const QString& programFolder) {
-    return QFile::exists(GetSharedDatabasePath(programFolder)) ||
+    return KindAt(GetSharedDatabasePath(programFolder)) == PathKind::File ||
            QDirIterator(programFolder + "/Database", {"*.mdb"}, QDir::Files, QDirIterator::Subdirectories).hasNext();
 }
 
@@ -53,11 +76,9 @@ bool WriteNewSettings(const QString& path) {
 /// anything at the database's name, which the rename would replace. Returns what went wrong, if anything.
 std::optional<QString> CreateDatabase(const QString& path, const QString& password) {
     const QString draftPath = path + ".new";
-    if (QString refusal = OwnFileRefusal(path); !refusal.isEmpty())
-        return refusal;
-    for (const QString& left : {draftPath, draftPath + "-journal"})
-        if (QString refusal = OwnFileRefusal(left); !refusal.isEmpty())
-            return refusal;
+    for (const QString& place : {path, draftPath, draftPath + "-journal"})
+        if (QString problem = PlaceProblem(place); !problem.isEmpty())
+            return problem;
     QFile::remove(draftPath + "-journal");
     QFile::remove(draftPath);
     // Made new, so that nothing that appeared at the name meanwhile is written through.
@@ -159,8 +180,12 @@ std::optional<QString> InitProgramFolder(const QString& programFolder) {
         return "cannot create the folder " + programFolder;
 
     const QString settings = SettingsPath(programFolder);
-    if (const QString refusal = OwnFileRefusal(settings, kMaxSettingsBytes); !refusal.isEmpty())
-        return refusal;
+    const QString database = GetSharedDatabasePath(programFolder);
+    if (QString problem = PlaceProblem(settings, kMaxSettingsBytes); !problem.isEmpty())
+        return problem;
+    // Before the settings are judged by the data beside them: what stands at the database's name may be no data.
+    if (QString problem = PlaceProblem(database); !problem.isEmpty())
+        return problem;
     // Only where nothing is: through a link, the password would land at whatever the link points to.
     if (KindAt(settings) == PathKind::Nothing) {
         if (HoldsDatabase(programFolder))
@@ -172,7 +197,6 @@ std::optional<QString> InitProgramFolder(const QString& programFolder) {
     if (password.isEmpty())
         return "cannot read a database password from " + settings;
 
-    const QString database = GetSharedDatabasePath(programFolder);
     if (KindAt(database) == PathKind::File)
         return std::nullopt;
     return CreateDatabase(database, password);
