@@ -345,6 +345,45 @@ TEST_F(Acquisition, TheSwapTurnsOnlyTheChosenAnimal) {
     EXPECT_THAT(EnabledEntries("resampleButton"), ElementsAre("左", "右"));
 }
 
+TEST_F(Acquisition, ARecordingPlaysInTheCameraTimeItCoversByTheRateInItsHeader) {
+    // A minute of a camera twice as fast as the page reads it, its frames a few milliseconds early or late.
+    constexpr int kCameraFps = 2 * Playback::kCameraRate;
+    constexpr int kSeconds = 60;
+    double now = 100;
+    Source.SetClock([&] {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(now)));
+    });
+    CTrackRecord& trial = AddTrial(1);
+    PlayCamera();
+    Start(trial, "左");
+    std::vector<double> recorded;
+    QObject::connect(&Source, &Playback::FrameReady, [&] {
+        if (Work.AnalysisRunning)
+            recorded.push_back(Source.GetElapsed());
+    });
+    for (int frame = 1; frame <= kSeconds * kCameraFps; ++frame) {
+        const double time = static_cast<double>(frame) / kCameraFps + (frame * 7919 % 13 - 6) * 0.001;
+        now = 100 + time;
+        Camera.Deliver(Arenas.Render(time), Source.GetNow());
+        if (frame % 2 == 0)
+            Source.OnTimer();
+    }
+    Click(Page, "stopButton");
+
+    CTembrol recording(ReadBack(trial).Record.VideoRecordFileName);
+    ASSERT_TRUE(recording.StratCapture());
+    EXPECT_EQ(recording.GetFrameRate(), Playback::kCameraRate);
+    int frames = 0;
+    for (cv::Mat frame; recording.GrabFrame(frame);)
+        ++frames;
+    ASSERT_GT(recorded.size(), 2);
+    // Each frame stands for one period of the rate.
+    const double covered = recorded.back() - recorded.front() + 1.0 / Playback::kCameraRate;
+    EXPECT_NEAR(covered, kSeconds, 0.2);
+    EXPECT_NEAR(static_cast<double>(frames) / recording.GetFrameRate(), covered, 1.0 / Playback::kCameraRate);
+}
+
 TEST_F(Acquisition, ATrialThatCouldNotBeStoredWaitsForTheNextSave) {
     CTrackRecord& trial = AddTrial(1);
     PlayFile(2);

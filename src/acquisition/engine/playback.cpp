@@ -19,7 +19,9 @@ bool Playback::OpenCameraSource(CCameraManager& camera) {
     StartClock = Now();
     LastCameraFrame.reset();
     Begin(camera.GetFrameSize(), kCameraRate);
-    camera.StartQueue(std::chrono::milliseconds(1000 / kCameraRate), StartClock);
+    // Exactly the rate that the trials and their recordings are stamped with, which a whole number of milliseconds
+    // is not: 66 ms would keep 15.15 frames a second.
+    camera.StartQueue(std::chrono::nanoseconds(std::chrono::seconds(1)) / kCameraRate, StartClock);
     return true;
 }
 

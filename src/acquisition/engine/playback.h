@@ -32,6 +32,8 @@ public:
 
     /// Camera frames are timed by the machine's steady clock unless another is given.
     void SetClock(Clock clock) { Now = std::move(clock); }
+    /// The present moment on that clock.
+    std::chrono::steady_clock::time_point GetNow() const { return Now(); }
 
     // Both stop what plays, and start the clock at 0. When they fail the operator is told.
     bool OpenCameraSource(CCameraManager& camera);
