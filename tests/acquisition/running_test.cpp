@@ -157,7 +157,7 @@ TEST_F(Acquisition, AnAutomaticTestStartsAndEndsWithoutItsAnimal) {
 TEST_F(Acquisition, ManualEventsAreTimedFromTheStartOfTheirTrial) {
     const auto send = [&](QEvent::Type type, Qt::Key key, bool repeated = false) {
         QKeyEvent event(type, key, {}, QChar(key).toLower(), repeated);
-        event.setTimestamp(qRound(1000 * Source.GetElapsed()));
+        event.setTimestamp(EventTime());
         QCoreApplication::sendEvent(Page.focusWidget(), &event);
     };
     const auto hold = [&](Qt::Key key, double from, double to) {
@@ -214,14 +214,15 @@ TEST_F(Acquisition, ManualEventsAreTimedFromTheStartOfTheirTrial) {
     for (const EventLogEntry& event : stored.Record.EventLog.GetAll())
         if (event.EventType == EventKind::ManualKey)
             times.insert(times.end(), {event.Start, event.Duration});
+    // The last ends with the trial, at its last point: the file's frame of 4.96 s.
     EXPECT_THAT(times,
-                testing::Pointwise(testing::FloatNear(0.01f), {0.0f, 0.36f, 0.56f, 1.4f, 2.56f, 0.2f, 2.8f, 0.56f}));
+                testing::Pointwise(testing::FloatNear(0.01f), {0.0f, 0.36f, 0.56f, 1.4f, 2.56f, 0.2f, 2.8f, 0.52f}));
 }
 
 TEST_F(Acquisition, AKeyHeldDownBeforeItsTestStartsCountsOnceFromTheStart) {
     const auto send = [&](QEvent::Type type, bool repeated) {
         QKeyEvent event(type, Qt::Key_A, {}, "a", repeated);
-        event.setTimestamp(qRound(1000 * Source.GetElapsed()));
+        event.setTimestamp(EventTime());
         QCoreApplication::sendEvent(Page.focusWidget(), &event);
     };
     // A keyboard repeats a held key as a release and a press of one moment, which Qt marks only now and then.
@@ -256,6 +257,64 @@ TEST_F(Acquisition, AKeyHeldDownBeforeItsTestStartsCountsOnceFromTheStart) {
             times.insert(times.end(), {event.Start, event.Duration});
     EXPECT_THAT(times, testing::Pointwise(testing::FloatNear(0.001f), {0.0f, 2.0f}));
 }
+
+/// The manual events of a stored trial by their names: start and duration.
+std::map<QString, std::pair<float, float>> ManualEventsOf(const StoredTrial& stored) {
+    std::map<QString, std::pair<float, float>> events;
+    for (const EventLogEntry& event : stored.Record.EventLog.GetAll())
+        if (event.EventType == EventKind::ManualKey)
+            events.emplace(event.Name, std::pair(event.Start, event.Duration));
+    return events;
+}
+
+struct KeyToTheEnd {
+    VideoSource Source;
+    Ending End;
+};
+
+void PrintTo(const KeyToTheEnd& run, std::ostream* stream) {
+    *stream << (run.Source == VideoSource::Camera ? "Camera" : "File");
+    PrintTo(run.End, stream);
+}
+
+class AKeyHeldToTheEnd : public Acquisition, public testing::WithParamInterface<KeyToTheEnd> {};
+
+TEST_P(AKeyHeldToTheEnd, EndsAtTheLastPointOfItsTrial) {
+    const KeyToTheEnd run = GetParam();
+    Platform().EndDelay = run.End == Ending::EndTime ? 2 : 600;
+    CTrackRecord& trial = AddTrial(1);
+    run.Source == VideoSource::Camera ? PlayCamera() : PlayFile(4);
+    Start(trial, "左");
+    ShowWindow(Page);
+    RunUntil(1);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, {}, "a");
+    press.setTimestamp(EventTime());
+    QCoreApplication::sendEvent(Page.focusWidget(), &press);
+    RunUntil(2.44);
+    if (run.End == Ending::Operator) {
+        StopTest("左");
+        EXPECT_THAT(Notices.Take(), ElementsAre("左 是否停止测试并分析轨迹数据?"));
+    } else if (run.End == Ending::Quit) {
+        Page.OnStopPlay();
+    } else {
+        RunUntil(3);
+    }
+
+    const StoredTrial stored = ReadBack(trial);
+    const std::map<QString, std::pair<float, float>> events = ManualEventsOf(stored);
+    ASSERT_EQ(events.size(), 1);
+    const auto [start, duration] = events.at("理毛");
+    // Within the two decimals that are stored.
+    EXPECT_NEAR(start, 1 - trial.StartTime, 0.006);
+    EXPECT_NEAR(start + duration, stored.Record.TrackDuration, 0.006);
+}
+
+INSTANTIATE_TEST_SUITE_P(Acquisition, AKeyHeldToTheEnd,
+                         testing::Values(KeyToTheEnd{VideoSource::File, Ending::Operator},
+                                         KeyToTheEnd{VideoSource::File, Ending::Quit},
+                                         KeyToTheEnd{VideoSource::Camera, Ending::Operator},
+                                         KeyToTheEnd{VideoSource::Camera, Ending::Quit},
+                                         KeyToTheEnd{VideoSource::Camera, Ending::EndTime}));
 
 TEST_F(Acquisition, TheBehaviourListOfRunningTestsKeepsTheNewestRowsOnly) {
     auto& list = Find<CMyList>(Page, "behaviourList");
