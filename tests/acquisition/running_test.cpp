@@ -267,6 +267,48 @@ std::map<QString, std::pair<float, float>> ManualEventsOf(const StoredTrial& sto
     return events;
 }
 
+TEST_F(Acquisition, EveryKeyHeldDownWhenItsTestStartsCountsFromTheStart) {
+    Platform().GetChannelAt(0)->EventKeys.Set(true, 'C', "嗅探", {});
+    const auto send = [&](QEvent::Type type, Qt::Key key, bool repeated) {
+        QKeyEvent event(type, key, {}, QChar(key).toLower(), repeated);
+        event.setTimestamp(EventTime());
+        QCoreApplication::sendEvent(Page.focusWidget(), &event);
+    };
+    // A keyboard repeats only the key pressed last.
+    const auto holdUntil = [&](Qt::Key key, double seconds) {
+        for (double next = Source.GetElapsed() + 0.04; next < seconds + 0.001; next += 0.04) {
+            RunUntil(next);
+            send(QEvent::KeyPress, key, true);
+        }
+    };
+    CTrackRecord& trial = AddTrial(1);
+    PlayFile(5);
+    RunUntil(0.2);
+    send(QEvent::KeyPress, Qt::Key_A, false);
+    RunUntil(0.4);
+    send(QEvent::KeyPress, Qt::Key_C, false);
+    holdUntil(Qt::Key_C, 0.8);
+    Start(trial, "左");
+    ShowWindow(Page);
+    RunUntil(0.88);
+    const double start = trial.StartTime;
+    ASSERT_GT(start, 0.8);
+    holdUntil(Qt::Key_C, start + 2);
+    send(QEvent::KeyRelease, Qt::Key_C, false);
+    RunUntil(start + 3);
+    send(QEvent::KeyRelease, Qt::Key_A, false);
+    RunUntil(4.5);
+    Page.OnStopPlay();
+
+    const std::map<QString, std::pair<float, float>> events = ManualEventsOf(ReadBack(trial));
+    ASSERT_EQ(events.size(), 2);
+    for (const auto& [name, duration] : {std::pair("嗅探", 2.0f), std::pair("理毛", 3.0f)}) {
+        ASSERT_TRUE(events.contains(name)) << name;
+        EXPECT_NEAR(events.at(name).first, 0, 0.001) << name;
+        EXPECT_NEAR(events.at(name).second, duration, 0.001) << name;
+    }
+}
+
 struct KeyToTheEnd {
     VideoSource Source;
     Ending End;

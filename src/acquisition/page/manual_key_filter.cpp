@@ -20,6 +20,7 @@ ManualKeyFilter::ManualKeyFilter(ChannelTests& tests, const Playback& source, co
     : QObject(&tests), Tests(tests), Source(source), Page(page) {
     DoubtTimer.setSingleShot(true);
     connect(&DoubtTimer, &QTimer::timeout, this, &ManualKeyFilter::BelieveRelease);
+    connect(&tests, &ChannelTests::TestStarted, this, &ManualKeyFilter::OfferHeldKeys);
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -87,6 +88,15 @@ void ManualKeyFilter::BelieveRelease() {
         DownSince.erase(release->Letter);
         Tests.OnManualEventKeyUp(release->Letter);
     }
+}
+
+void ManualKeyFilter::OfferHeldKeys() {
+    if (!Page.isVisible())
+        return;
+    for (const auto& [letter, since] : DownSince)
+        // A key whose release is in doubt is offered again by its repeat, if it is one.
+        if (!(Doubted && Doubted->Letter == letter) && Tests.IsManualKey(letter))
+            Tests.OnManualEventKeyDown(letter, SourceTime(since));
 }
 
 void ManualKeyFilter::NoteEventTime(quint64 timestamp) {

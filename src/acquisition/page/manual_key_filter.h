@@ -17,10 +17,8 @@
 /// when it looks, which a busy machine does not ensure. So a release is believed only once no such press has followed.
 ///
 /// Each press and release is dated by the key event's own time, taken onto the source's clock, so that a key used
-/// while the window's thread is busy keeps its start and its length.
-///
-/// The repeats of a held key go to the tests too, so that a key held down before its test is armed counts once the
-/// test takes it, from the moment it went down.
+/// while the window's thread is busy keeps its start and its length. The keys that are down when a test is armed go to
+/// it at once, from the moment each went down: a keyboard repeats only the key pressed last.
 class ManualKeyFilter : public QObject {
 public:
     /// It belongs to the tests, and goes with them.
@@ -42,6 +40,8 @@ private:
     /// An event is handed over after it happened, never before: so the least difference between the two clocks that
     /// an event shows is the nearest to the truth.
     void NoteEventTime(quint64 timestamp);
+    /// Gives the keys that are down to the test that has just been armed.
+    void OfferHeldKeys();
     /// The source's time of an event of that time on the window system's clock; 0 is the present.
     double SourceTime(quint64 timestamp) const;
 
