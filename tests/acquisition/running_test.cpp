@@ -457,18 +457,21 @@ TEST_F(Acquisition, ARecordingPlaysInTheCameraTimeItCoversByTheRateInItsHeader) 
     });
     CTrackRecord& trial = AddTrial(1);
     PlayCamera();
-    Start(trial, "左");
     std::vector<double> recorded;
     QObject::connect(&Source, &Playback::FrameReady, [&] {
         if (Work.AnalysisRunning)
             recorded.push_back(Source.GetElapsed());
     });
-    for (int frame = 1; frame <= kSeconds * kCameraFps; ++frame) {
+    // The test, and its recording, start within a second of the camera's clock.
+    constexpr int kStartFrame = 19;
+    for (int frame = 1; frame <= kStartFrame + kSeconds * kCameraFps; ++frame) {
         const double time = static_cast<double>(frame) / kCameraFps + (frame * 7919 % 13 - 6) * 0.001;
         now = 100 + time;
         Camera.Deliver(Arenas.Render(time), Source.GetNow());
         if (frame % 2 == 0)
             Source.OnTimer();
+        if (frame == kStartFrame)
+            Start(trial, "左");
     }
     Click(Page, "stopButton");
 
