@@ -43,7 +43,7 @@ CTrackAnalyzeForm::CTrackAnalyzeForm(Workspace& workspace, QWidget* parent)
     setObjectName("acquisitionPage");
     LayoutControls();
     ConnectControls();
-    new ManualKeyFilter(*Tests, *this);
+    new ManualKeyFilter(*Tests, *Source, *this);
 }
 
 void CTrackAnalyzeForm::LayoutControls() {

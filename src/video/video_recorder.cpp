@@ -119,7 +119,8 @@ bool CVideoRecorder::OpenFile(QDate today) {
         return false;
     }
     CurrentSecond.reset();
-    FramesInSecond = 0;
+    FirstFrameTime.reset();
+    FramesWritten = 0;
     return true;
 }
 
@@ -132,18 +133,20 @@ bool CVideoRecorder::IsSpaceLow(const QString& path) const {
 void CVideoRecorder::WriteRecordedFrame(const cv::Mat& frame, float elapsed, QDate today) {
     if (!Current)
         return;
-    int copies = 1;
     if (const int second = static_cast<int>(std::floor(elapsed)); second != CurrentSecond) {
         if (IsSpaceLow(Current->Path))
             return Finish(today, true);
-        if (CurrentSecond)
-            copies += std::max(0, Fps - FramesInSecond);
         CurrentSecond = second;
-        FramesInSecond = 0;
     }
+    // Frame k of the file stands for the time k / Fps after its first. The places up to the frame's own that no frame
+    // has taken get copies of it; a frame that comes early goes in all the same, which the next that is late makes up.
+    if (!FirstFrameTime)
+        FirstFrameTime = elapsed;
+    const qint64 place = std::llround((static_cast<double>(elapsed) - *FirstFrameTime) * Fps);
+    const qint64 copies = std::max<qint64>(1, place + 1 - FramesWritten);
     // A copy: the caller draws on the frame next.
-    HandOver(frame.clone(), copies);
-    ++FramesInSecond;
+    HandOver(frame.clone(), static_cast<int>(copies));
+    FramesWritten += copies;
 }
 
 void CVideoRecorder::HandOver(cv::Mat frame, int copies) {

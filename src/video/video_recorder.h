@@ -64,9 +64,10 @@ public:
     /// operator is told, and the trial loses VideoRecord.
     void StartTrackRecording(CTrackRecord& trial, const RecordingSetup& setup, QDate today = QDate::currentDate());
 
-    /// Hands over a frame taken at that second of the source's clock. Each second is padded to the frame rate, so that
-    /// a slow camera does not play back too fast. At each new second the free space is looked at; when it has run low
-    /// the file is finished as if its last trial had stopped, and the operator is told once it is.
+    /// Hands over a frame taken at that second of the source's clock. The file plays at its frame rate in the time that
+    /// its frames cover: where a camera is slow, or frames are missing, the frame that comes next is recorded as often
+    /// as the rate needs. At each new second the free space is looked at; when it has run low the file is finished as
+    /// if its last trial had stopped, and the operator is told once it is.
     void WriteRecordedFrame(const cv::Mat& frame, float elapsed, QDate today = QDate::currentDate());
 
     /// The last trial to stop finishes the file, which then gets its final name.
@@ -128,7 +129,8 @@ private:
     QString OpenedBasePath;
     int Fps = 0;
     std::optional<int> CurrentSecond;
-    int FramesInSecond = 0;
+    std::optional<float> FirstFrameTime;  ///< Of the file, on the source's clock.
+    qint64 FramesWritten = 0;             ///< Into the file, copies included.
 
     /// Held while a free name is chosen and taken, which both threads do.
     std::mutex NamesLock;

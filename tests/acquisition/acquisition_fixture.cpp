@@ -29,7 +29,7 @@ Acquisition::Acquisition() {
     Work.AnimalDetector = std::make_unique<CBrenquist>();
 
     Page.findChild<QTimer*>("frameTimer")->blockSignals(true);
-    Source.SetClock([this] { return TickTime(CameraTicks); });
+    Source.SetClock([this] { return TickTime(CameraTicks) + FileTime; });
     QObject::connect(&Page, &CTrackAnalyzeForm::WM_TRACK_RESULTS_CHANGED, [this] { ++ResultChanges; });
     Page.OnRefillTrackTree(ExperimentInfo::Groups);
     Page.resize(1360, 620);
@@ -62,16 +62,24 @@ void Acquisition::RunUntil(double seconds) {
             if (next >= seconds - kEarly)
                 break;
             Camera.Deliver(Arenas.Render(next), TickTime(CameraTicks++));
+            Source.OnTimer();
         } else if (Source.GetElapsed() >= seconds - kEarly) {
             break;
+        } else {
+            Source.OnTimer();
+            FileTime += std::chrono::milliseconds(1000 / kFileRate);
         }
-        Source.OnTimer();
     }
 }
 
+quint64 Acquisition::EventTime() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Source.GetNow().time_since_epoch()).count();
+}
+
 std::chrono::steady_clock::time_point Acquisition::TickTime(int tick) {
-    return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(std::chrono::seconds(tick)) /
-                                                 Playback::kCameraRate);
+    // Later than the window system's time 0, which marks an event that did not come from it.
+    return std::chrono::steady_clock::time_point(std::chrono::hours(1)) +
+           std::chrono::nanoseconds(std::chrono::seconds(tick)) / Playback::kCameraRate;
 }
 
 void Acquisition::Step(QWidget& window, int frames) {

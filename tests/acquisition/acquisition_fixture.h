@@ -47,6 +47,8 @@ protected:
     void RunUntil(double seconds);
     /// Steps the file that another page or the replay dialog plays.
     static void Step(QWidget& window, int frames);
+    /// The window system's time of an input event that happens now: milliseconds on the machine's clock.
+    quint64 EventTime() const;
 
     /// Adds the animal's next trial under the name that is proposed.
     CTrackRecord& AddTrial(int animal);
@@ -84,4 +86,6 @@ private:
 
     int CameraTicks = 0;
     int CameraStart = 0;  ///< The tick at which the camera began to play.
+    /// How long files have played: the machine's clock runs on by a frame period with each file frame.
+    std::chrono::milliseconds FileTime{0};
 };

@@ -2,6 +2,8 @@
 #include <mutex>
 #include <thread>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -15,6 +17,7 @@
 #include "support/scripted_camera.h"
 #include "support/slow_disk.h"
 #include "support/test_workspace.h"
+#include "support/widget_driver.h"
 #include "video/detector_setup.h"
 
 namespace {
@@ -372,5 +375,117 @@ INSTANTIATE_TEST_SUITE_P(CameraBacklog, FramesAreLost,
                          testing::Values(Hole{"past_the_backlog", false},
                                          Hole{"while_the_camera_is_silent", true, Playback::kCameraRate}),
                          [](const testing::TestParamInfo<Hole>& run) { return std::string(run.param.Name); });
+
+/// A manual key of the first arena, and the camera's frames at the arrival of which it goes down and comes up.
+struct HeldKey {
+    char Letter;
+    int Down, Up;
+    /// The frames at which its event starts and ends, kTrialEnd for the trial's last point; none without an event.
+    std::optional<std::pair<int, int>> Event;
+};
+constexpr int kTrialEnd = -1;
+
+struct KeysInAWait {
+    const char* Name;
+    int EndTime;  ///< Of the tests, in whole seconds.
+    std::vector<HeldKey> Keys;
+};
+
+void PrintTo(const KeysInAWait& run, std::ostream* stream) {
+    *stream << run.Name;
+}
+
+class KeysWhileTheWindowThreadWaits : public testing::TestWithParam<KeysInAWait> {
+protected:
+    NoticeRecorder Notices;
+};
+
+TEST_P(KeysWhileTheWindowThreadWaits, KeepTheirOwnTimes) {
+    /// The camera's frame that has arrived when the window's thread comes back from its wait in frame kStall.
+    constexpr int kResume = 63;
+    const KeysInAWait& run = GetParam();
+    Rig rig;
+    rig.Work.CurrentPlatform->EndDelay = run.EndTime;
+    for (const HeldKey& key : run.Keys)
+        rig.Work.CurrentPlatform->GetChannelAt(0)->EventKeys.Set(true, key.Letter, QString("行为") + key.Letter, {});
+    ShowWindow(rig.Page);
+
+    struct Stroke {
+        int Frame;
+        QEvent::Type Type;
+        char Letter;
+    };
+    std::vector<Stroke> strokes;
+    for (const HeldKey& key : run.Keys)
+        strokes.insert(strokes.end(),
+                       {{key.Down, QEvent::KeyPress, key.Letter}, {key.Up, QEvent::KeyRelease, key.Letter}});
+    std::ranges::stable_sort(strokes, {}, &Stroke::Frame);
+    std::size_t sent = 0;
+    // The window's thread gets the keys that have been used by the arrival of that frame, each with its own time: the
+    // arrival time of the frame at which it was used.
+    const auto sendUpTo = [&](int frame) {
+        for (; sent < strokes.size() && strokes[sent].Frame <= frame; ++sent) {
+            const Stroke& stroke = strokes[sent];
+            QKeyEvent event(stroke.Type, Qt::Key_A + (stroke.Letter - 'A'), {},
+                            QString(QChar(stroke.Letter).toLower()));
+            event.setTimestamp(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   (kOpened + stroke.Frame * kFramePeriod).time_since_epoch())
+                                   .count());
+            QCoreApplication::sendEvent(&rig.Page, &event);
+        }
+    };
+    rig.AtStall = [&] {
+        for (int number = kStall + 1; number <= kResume; ++number)
+            rig.Deliver(number);
+        sendUpTo(kResume);
+    };
+    while (rig.Delivered <= kLast) {
+        const int number = rig.Delivered;
+        sendUpTo(number);
+        rig.Deliver(number);
+        rig.Source.OnTimer();
+    }
+    rig.Page.OnStopPlay();
+    EXPECT_THAT(Notices.Take(), IsEmpty());
+
+    const CTrackRecord& trial = *rig.Trials[0];
+    const std::unique_ptr<Workspace> next = rig.Lab.OpenBeside();
+    CTrackRecord& stored = *next->TrackStore.FindRecord(trial.TrackName);
+    ASSERT_TRUE(next->TrackStore.LoadEvents(stored));
+    std::map<QString, std::pair<float, float>> events;
+    for (const EventLogEntry& event : stored.EventLog.GetAll())
+        if (event.EventType == EventKind::ManualKey) {
+            EXPECT_TRUE(events.try_emplace(event.Name, event.Start, event.Duration).second) << event.Name.toStdString();
+        }
+    const double start = TimeOf(Rig::kFirstPoint);
+    for (const HeldKey& key : run.Keys) {
+        SCOPED_TRACE(key.Letter);
+        const auto found = events.find(QString("行为") + key.Letter);
+        ASSERT_EQ(found != events.end(), key.Event.has_value());
+        if (!key.Event)
+            continue;
+        const double from = TimeOf(key.Event->first) - start;
+        const double to = key.Event->second == kTrialEnd ? stored.TrackDuration : TimeOf(key.Event->second) - start;
+        EXPECT_NEAR(found->second.first, from, TimeOf(1));
+        EXPECT_NEAR(found->second.second, to - from, TimeOf(1));
+        EXPECT_LE(found->second.first + found->second.second, stored.TrackDuration + 0.005);
+    }
+}
+
+// The window's thread waits from frame 30 (2.0 s) to frame 63 (4.2 s).
+INSTANTIATE_TEST_SUITE_P(CameraBacklog, KeysWhileTheWindowThreadWaits,
+                         testing::Values(KeysInAWait{"around_the_wait",
+                                                     600,
+                                                     {{'A', 34, 49, {{34, 49}}},
+                                                      {'B', 22, 45, {{22, 45}}},
+                                                      {'C', 40, 70, {{40, 70}}},
+                                                      {'D', 20, 80, {{20, 80}}}}},
+                                         // The tests reach their end time at 3.13 s, in frame 47.
+                                         KeysInAWait{"across_the_end_time",
+                                                     3,
+                                                     {{'A', 40, 70, {{40, kTrialEnd}}},
+                                                      {'B', 50, 55, std::nullopt},
+                                                      {'C', 20, 70, {{20, kTrialEnd}}}}}),
+                         [](const testing::TestParamInfo<KeysInAWait>& run) { return std::string(run.param.Name); });
 
 }  // namespace

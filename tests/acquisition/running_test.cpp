@@ -157,7 +157,7 @@ TEST_F(Acquisition, AnAutomaticTestStartsAndEndsWithoutItsAnimal) {
 TEST_F(Acquisition, ManualEventsAreTimedFromTheStartOfTheirTrial) {
     const auto send = [&](QEvent::Type type, Qt::Key key, bool repeated = false) {
         QKeyEvent event(type, key, {}, QChar(key).toLower(), repeated);
-        event.setTimestamp(qRound(1000 * Source.GetElapsed()));
+        event.setTimestamp(EventTime());
         QCoreApplication::sendEvent(Page.focusWidget(), &event);
     };
     const auto hold = [&](Qt::Key key, double from, double to) {
@@ -214,14 +214,15 @@ TEST_F(Acquisition, ManualEventsAreTimedFromTheStartOfTheirTrial) {
     for (const EventLogEntry& event : stored.Record.EventLog.GetAll())
         if (event.EventType == EventKind::ManualKey)
             times.insert(times.end(), {event.Start, event.Duration});
+    // The last ends with the trial, at its last point: the file's frame of 4.96 s.
     EXPECT_THAT(times,
-                testing::Pointwise(testing::FloatNear(0.01f), {0.0f, 0.36f, 0.56f, 1.4f, 2.56f, 0.2f, 2.8f, 0.56f}));
+                testing::Pointwise(testing::FloatNear(0.01f), {0.0f, 0.36f, 0.56f, 1.4f, 2.56f, 0.2f, 2.8f, 0.52f}));
 }
 
 TEST_F(Acquisition, AKeyHeldDownBeforeItsTestStartsCountsOnceFromTheStart) {
     const auto send = [&](QEvent::Type type, bool repeated) {
         QKeyEvent event(type, Qt::Key_A, {}, "a", repeated);
-        event.setTimestamp(qRound(1000 * Source.GetElapsed()));
+        event.setTimestamp(EventTime());
         QCoreApplication::sendEvent(Page.focusWidget(), &event);
     };
     // A keyboard repeats a held key as a release and a press of one moment, which Qt marks only now and then.
@@ -256,6 +257,106 @@ TEST_F(Acquisition, AKeyHeldDownBeforeItsTestStartsCountsOnceFromTheStart) {
             times.insert(times.end(), {event.Start, event.Duration});
     EXPECT_THAT(times, testing::Pointwise(testing::FloatNear(0.001f), {0.0f, 2.0f}));
 }
+
+/// The manual events of a stored trial by their names: start and duration.
+std::map<QString, std::pair<float, float>> ManualEventsOf(const StoredTrial& stored) {
+    std::map<QString, std::pair<float, float>> events;
+    for (const EventLogEntry& event : stored.Record.EventLog.GetAll())
+        if (event.EventType == EventKind::ManualKey)
+            events.emplace(event.Name, std::pair(event.Start, event.Duration));
+    return events;
+}
+
+TEST_F(Acquisition, EveryKeyHeldDownWhenItsTestStartsCountsFromTheStart) {
+    Platform().GetChannelAt(0)->EventKeys.Set(true, 'C', "嗅探", {});
+    const auto send = [&](QEvent::Type type, Qt::Key key, bool repeated) {
+        QKeyEvent event(type, key, {}, QChar(key).toLower(), repeated);
+        event.setTimestamp(EventTime());
+        QCoreApplication::sendEvent(Page.focusWidget(), &event);
+    };
+    // A keyboard repeats only the key pressed last.
+    const auto holdUntil = [&](Qt::Key key, double seconds) {
+        for (double next = Source.GetElapsed() + 0.04; next < seconds + 0.001; next += 0.04) {
+            RunUntil(next);
+            send(QEvent::KeyPress, key, true);
+        }
+    };
+    CTrackRecord& trial = AddTrial(1);
+    PlayFile(5);
+    RunUntil(0.2);
+    send(QEvent::KeyPress, Qt::Key_A, false);
+    RunUntil(0.4);
+    send(QEvent::KeyPress, Qt::Key_C, false);
+    holdUntil(Qt::Key_C, 0.8);
+    Start(trial, "左");
+    ShowWindow(Page);
+    RunUntil(0.88);
+    const double start = trial.StartTime;
+    ASSERT_GT(start, 0.8);
+    holdUntil(Qt::Key_C, start + 2);
+    send(QEvent::KeyRelease, Qt::Key_C, false);
+    RunUntil(start + 3);
+    send(QEvent::KeyRelease, Qt::Key_A, false);
+    RunUntil(4.5);
+    Page.OnStopPlay();
+
+    const std::map<QString, std::pair<float, float>> events = ManualEventsOf(ReadBack(trial));
+    ASSERT_EQ(events.size(), 2);
+    for (const auto& [name, duration] : {std::pair("嗅探", 2.0f), std::pair("理毛", 3.0f)}) {
+        ASSERT_TRUE(events.contains(name)) << name;
+        EXPECT_NEAR(events.at(name).first, 0, 0.001) << name;
+        EXPECT_NEAR(events.at(name).second, duration, 0.001) << name;
+    }
+}
+
+struct KeyToTheEnd {
+    VideoSource Source;
+    Ending End;
+};
+
+void PrintTo(const KeyToTheEnd& run, std::ostream* stream) {
+    *stream << (run.Source == VideoSource::Camera ? "Camera" : "File");
+    PrintTo(run.End, stream);
+}
+
+class AKeyHeldToTheEnd : public Acquisition, public testing::WithParamInterface<KeyToTheEnd> {};
+
+TEST_P(AKeyHeldToTheEnd, EndsAtTheLastPointOfItsTrial) {
+    const KeyToTheEnd run = GetParam();
+    Platform().EndDelay = run.End == Ending::EndTime ? 2 : 600;
+    CTrackRecord& trial = AddTrial(1);
+    run.Source == VideoSource::Camera ? PlayCamera() : PlayFile(4);
+    Start(trial, "左");
+    ShowWindow(Page);
+    RunUntil(1);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, {}, "a");
+    press.setTimestamp(EventTime());
+    QCoreApplication::sendEvent(Page.focusWidget(), &press);
+    RunUntil(2.44);
+    if (run.End == Ending::Operator) {
+        StopTest("左");
+        EXPECT_THAT(Notices.Take(), ElementsAre("左 是否停止测试并分析轨迹数据?"));
+    } else if (run.End == Ending::Quit) {
+        Page.OnStopPlay();
+    } else {
+        RunUntil(3);
+    }
+
+    const StoredTrial stored = ReadBack(trial);
+    const std::map<QString, std::pair<float, float>> events = ManualEventsOf(stored);
+    ASSERT_EQ(events.size(), 1);
+    const auto [start, duration] = events.at("理毛");
+    // Within the two decimals that are stored.
+    EXPECT_NEAR(start, 1 - trial.StartTime, 0.006);
+    EXPECT_NEAR(start + duration, stored.Record.TrackDuration, 0.006);
+}
+
+INSTANTIATE_TEST_SUITE_P(Acquisition, AKeyHeldToTheEnd,
+                         testing::Values(KeyToTheEnd{VideoSource::File, Ending::Operator},
+                                         KeyToTheEnd{VideoSource::File, Ending::Quit},
+                                         KeyToTheEnd{VideoSource::Camera, Ending::Operator},
+                                         KeyToTheEnd{VideoSource::Camera, Ending::Quit},
+                                         KeyToTheEnd{VideoSource::Camera, Ending::EndTime}));
 
 TEST_F(Acquisition, TheBehaviourListOfRunningTestsKeepsTheNewestRowsOnly) {
     auto& list = Find<CMyList>(Page, "behaviourList");
@@ -343,6 +444,48 @@ TEST_F(Acquisition, TheSwapTurnsOnlyTheChosenAnimal) {
     EXPECT_THAT(EnabledEntries("resampleButton"), IsEmpty());
     Platform().Arithmetic = BQ_TARGET_COLOR::NonUniform;
     EXPECT_THAT(EnabledEntries("resampleButton"), ElementsAre("左", "右"));
+}
+
+TEST_F(Acquisition, ARecordingPlaysInTheCameraTimeItCoversByTheRateInItsHeader) {
+    // A minute of a camera twice as fast as the page reads it, its frames a few milliseconds early or late.
+    constexpr int kCameraFps = 2 * Playback::kCameraRate;
+    constexpr int kSeconds = 60;
+    double now = 100;
+    Source.SetClock([&] {
+        return std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(now)));
+    });
+    CTrackRecord& trial = AddTrial(1);
+    PlayCamera();
+    std::vector<double> recorded;
+    QObject::connect(&Source, &Playback::FrameReady, [&] {
+        if (Work.AnalysisRunning)
+            recorded.push_back(Source.GetElapsed());
+    });
+    // The test, and its recording, start within a second of the camera's clock.
+    constexpr int kStartFrame = 19;
+    for (int frame = 1; frame <= kStartFrame + kSeconds * kCameraFps; ++frame) {
+        const double time = static_cast<double>(frame) / kCameraFps + (frame * 7919 % 13 - 6) * 0.001;
+        now = 100 + time;
+        Camera.Deliver(Arenas.Render(time), Source.GetNow());
+        if (frame % 2 == 0)
+            Source.OnTimer();
+        if (frame == kStartFrame)
+            Start(trial, "左");
+    }
+    Click(Page, "stopButton");
+
+    CTembrol recording(ReadBack(trial).Record.VideoRecordFileName);
+    ASSERT_TRUE(recording.StratCapture());
+    EXPECT_EQ(recording.GetFrameRate(), Playback::kCameraRate);
+    int frames = 0;
+    for (cv::Mat frame; recording.GrabFrame(frame);)
+        ++frames;
+    ASSERT_GT(recorded.size(), 2);
+    // Each frame stands for one period of the rate.
+    const double covered = recorded.back() - recorded.front() + 1.0 / Playback::kCameraRate;
+    EXPECT_NEAR(covered, kSeconds, 0.2);
+    EXPECT_NEAR(static_cast<double>(frames) / recording.GetFrameRate(), covered, 1.0 / Playback::kCameraRate);
 }
 
 TEST_F(Acquisition, ATrialThatCouldNotBeStoredWaitsForTheNextSave) {

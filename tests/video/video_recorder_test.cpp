@@ -134,23 +134,27 @@ protected:
                             }};
 };
 
-TEST_F(VideoRecorder, PadsEachSecondWithTheFirstFrameOfTheNext) {
+/// Frames at 4 a second: a slow stretch, one that comes early and is made up by the next, and a gap.
+const float kIrregularTimes[] = {7.1f, 7.6f, 8.0f, 8.2f, 8.4f, 8.6f, 8.8f, 9.5f, 12.3f};
+/// Frame k of the file stands for 7.1 s + k / 4, and the places that no frame took have the next one.
+const std::vector<int> kIrregularFile = {1, 2, 2, 3, 3, 4, 5, 6, 7, 8, 8, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+
+TEST_F(VideoRecorder, PlaysInTheTimeItsFramesCoverFillingWithTheFrameThatComesNext) {
     Recorder.StartTrackRecording(A, Setup, kDay);
     int number = 0;
-    // A short second, one with a frame to spare, a short one, and a gap that is not filled.
-    for (const float elapsed : {7.1f, 7.6f, 8.0f, 8.2f, 8.4f, 8.6f, 8.8f, 9.5f, 12.3f})
+    for (const float elapsed : kIrregularTimes)
         Write(++number, elapsed);
 
     EXPECT_THAT(Stop(A, kDay), IsEmpty());
     EXPECT_EQ(A.VideoRecordFileName, Folder.filePath("Video/2026/03/09/旷场_A.avi"));
-    EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), ElementsAre(1, 2, 3, 3, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9));
+    EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), testing::ElementsAreArray(kIrregularFile));
 }
 
 TEST_F(VideoRecorder, TakesFramesWhileTheDiskIsSlowAndWritesTheSameFile) {
     Recorder.StartTrackRecording(A, Setup, kDay);
     WriterGate.Shut();
     int number = 0;
-    for (const float elapsed : {7.1f, 7.6f, 8.0f, 8.2f, 8.4f, 8.6f, 8.8f, 9.5f, 12.3f})
+    for (const float elapsed : kIrregularTimes)
         Write(++number, elapsed);
     Recorder.StopTrackRecording(A, kDay);
     AllHandedOver = true;
@@ -158,7 +162,7 @@ TEST_F(VideoRecorder, TakesFramesWhileTheDiskIsSlowAndWritesTheSameFile) {
 
     EXPECT_THAT(Flushed(), IsEmpty());
     EXPECT_FALSE(EncodedEarly);
-    EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), ElementsAre(1, 2, 3, 3, 3, 4, 5, 6, 7, 8, 9, 9, 9, 9));
+    EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), testing::ElementsAreArray(kIrregularFile));
     EXPECT_THAT(Notices.Take(), IsEmpty());
 }
 
@@ -324,7 +328,7 @@ TEST_F(VideoRecorder, EndsBeforeTheDiskIsFullAndStartsNoneOnAFullOne) {
     EXPECT_TRUE(A.VideoRecord && B.VideoRecord);
     EXPECT_EQ(A.VideoRecordFileName, path);
     EXPECT_EQ(B.VideoRecordFileName, path);
-    EXPECT_THAT(FrameNumbers(path), ElementsAre(1, 2, 3, 3, 3, 4));
+    EXPECT_THAT(FrameNumbers(path), ElementsAre(1, 2, 2, 3, 3, 4, 4));
 
     // With the disk as it is, no recording starts.
     CTrackRecord late = RecordedTrial("C");

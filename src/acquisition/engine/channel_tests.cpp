@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
+#include <utility>
 
 #include "acquisition/engine/trials.h"
 #include "base/notice.h"
@@ -60,9 +62,9 @@ void ChannelTests::EndChannelTest(int channel, Recount recount, TestEnd& end) {
     CTrackAnalysis* analysis = Running.FindAnalysis(channel);
     if (!trial)
         return;
-    for (const KeyPress& press : Keys.List())
-        if (press.Channel == channel)
-            OnManualEventKeyUp(press.Key);
+    // A key that is still held ends with the trial.
+    for (const KeyPress& press : Keys.TakeIf([channel](const KeyPress& press) { return press.Channel == channel; }))
+        LogKey(press, press.LiftTime.value_or(std::numeric_limits<double>::infinity()));
 
     const bool tested = Running.StopChannelTest(channel);
     Work.AnalysisRunning = !Running.IsEmpty();
@@ -130,6 +132,7 @@ std::vector<Sighting> ChannelTests::ProcessFrame(cv::Mat& frame) {
             emit EventLogged(platform.GetChannelAt(sighting.Report.Channel)->ChannelName, event);
     for (const int channel : outcome.DueChannels)
         EndChannelTest(channel);
+    LogKeysUp();
     return std::move(outcome.Sightings);
 }
 
@@ -145,36 +148,55 @@ int ChannelTests::FindKeyChannel(char key) const {
     return trial ? Work.CurrentPlatform->FindChannelIndex(trial->GetChannelName()) : -1;
 }
 
-void ChannelTests::OnManualEventKeyDown(char key, double heldFor) {
+void ChannelTests::OnManualEventKeyDown(char key, double pressTime) {
     // A test that waits for its start takes the press too: a key held into the test counts from its start.
     if (const int channel = FindKeyChannel(key); channel >= 0)
-        Keys.AddUnique({key, channel, Source.GetElapsed() - heldFor});
+        Keys.AddUnique({key, channel, pressTime});
 }
 
-void ChannelTests::SetKeyLifted(char key, bool lifted) {
-    if (KeyPress* press = Keys.Find(key))
-        press->LiftTime = lifted ? std::optional(Source.GetElapsed()) : std::nullopt;
+void ChannelTests::SetKeyLifted(char key, std::optional<double> liftTime) {
+    if (KeyPress* press = Keys.FindHeld(key))
+        press->LiftTime = liftTime;
 }
 
 void ChannelTests::OnManualEventKeyUp(char key) {
-    const std::optional<KeyPress> press = Keys.Take(key);
-    if (!press)
-        return;
-    CTrackRecord& trial = *Running.FindTrack(press->Channel);
-    // Before its test has started, a trial has no time at which an event could lie.
-    if (!Running.FindAnalysis(press->Channel)->Started)
-        return;
-    const double lift = press->LiftTime.value_or(Source.GetElapsed());
-    const double from = std::max(press->PressTime, trial.StartTime);
-    // A camera's clock runs ahead of the frames that are still to be handed out, in one of which the test can end.
-    if (lift <= trial.StartTime || lift < from)
-        return;
-    const QString& name = Work.CurrentPlatform->GetChannelAt(press->Channel)->EventKeys.Get(key).Name;
-    trial.EventLog.Add(EventKind::ManualKey, name, SecondsBetween(trial.StartTime, from), SecondsBetween(from, lift));
-    emit EventLogged(trial.GetChannelName(), trial.EventLog.GetAll().back());
+    if (KeyPress* press = Keys.FindHeld(key)) {
+        press->Up = true;
+        if (!press->LiftTime)
+            press->LiftTime = Source.GetTimeAt(Source.GetNow());
+    }
+    LogKeysUp();
 }
 
 void ChannelTests::ReleaseAllKeys() {
-    for (const KeyPress& press : Keys.List())
-        OnManualEventKeyUp(press.Key);
+    for (KeyPress& press : Keys.List())
+        if (!std::exchange(press.Up, true))
+            press.LiftTime = press.LiftTime.value_or(Source.GetTimeAt(Source.GetNow()));
+    LogKeysUp();
+}
+
+void ChannelTests::LogKeysUp() {
+    // A camera's keys can come up ahead of the frames that are yet to be handed out, in one of which the test can end.
+    const auto reached = [this](const KeyPress& press) {
+        const CTrackRecord* trial = Running.FindTrack(press.Channel);
+        return press.Up && trial && !trial->IsEmpty() &&
+               *press.LiftTime <= trial->StartTime + trial->Points.GetAll().back().Time;
+    };
+    for (const KeyPress& press : Keys.TakeIf(reached))
+        LogKey(press, *press.LiftTime);
+}
+
+void ChannelTests::LogKey(const KeyPress& press, double lift) {
+    CTrackRecord& trial = *Running.FindTrack(press.Channel);
+    // Before its test has started, a trial has no time at which an event could lie.
+    if (!Running.FindAnalysis(press.Channel)->Started || trial.IsEmpty())
+        return;
+    const double last = trial.StartTime + trial.Points.GetAll().back().Time;
+    const double from = std::max(press.PressTime, trial.StartTime);
+    if (lift <= trial.StartTime || from > last)
+        return;
+    const double to = std::clamp(lift, from, last);
+    const QString& name = Work.CurrentPlatform->GetChannelAt(press.Channel)->EventKeys.Get(press.Key).Name;
+    trial.EventLog.Add(EventKind::ManualKey, name, SecondsBetween(trial.StartTime, from), SecondsBetween(from, to));
+    emit EventLogged(trial.GetChannelName(), trial.EventLog.GetAll().back());
 }

@@ -34,13 +34,16 @@ public:
     /// Records the source's present frame, runs it through the pipeline, and ends the tests that are due.
     std::vector<Sighting> ProcessFrame(cv::Mat& frame);
 
-    // Keys are upper-case letters. An event lasts from the press to the release, or to the end of its test.
+    // Keys are upper-case letters, and their times are seconds on the source's clock of the moments at which they went
+    // down and came up, whenever the window's thread gets to them. An event lasts from the press to the release, within
+    // its trial: it is logged once the trial has reached the release, or when the trial ends, at its last point.
     bool IsManualKey(char key) const { return FindKeyChannel(key) >= 0; }
-    /// A press, or a repeat of a key that has been held for `heldFor` seconds. A key that is pending keeps its press.
-    void OnManualEventKeyDown(char key, double heldFor = 0);
-    /// Notes that the key seems to have come up now, or takes that back. It gives the event its end, but logs nothing.
-    void SetKeyLifted(char key, bool lifted);
+    /// A press, or a repeat of a key that went down then. A key that is held keeps its first press.
+    void OnManualEventKeyDown(char key, double pressTime);
+    /// Notes when the key seems to have come up, or takes that back. It gives the event its end, but logs nothing.
+    void SetKeyLifted(char key, std::optional<double> liftTime);
     void OnManualEventKeyUp(char key);
+    /// Every key is up, from now.
     void ReleaseAllKeys();
 
     const CTestRunMap& GetRunning() const { return Running; }
@@ -58,6 +61,10 @@ private:
     void EndChannelTest(int channel, Recount recount, TestEnd& end);
     /// The running channel that enables the key, or −1.
     int FindKeyChannel(char key) const;
+    /// Logs the presses that are up by their trials' newest points.
+    void LogKeysUp();
+    /// Logs the press as an event of its trial that ends at `lift`, or at the trial's last point if that is earlier.
+    void LogKey(const KeyPress& press, double lift);
     /// Of trials whose recording got its final name. False when any could not be stored.
     bool StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed);
 

@@ -1,6 +1,15 @@
 #include "acquisition/engine/playback.h"
 
+#include <algorithm>
+
 #include "base/notice.h"
+
+namespace {
+
+/// Longer than any wait of the window's thread that keeps the test going: the frames of a longer one are lost.
+constexpr std::chrono::minutes kShownHistory{1};
+
+}  // namespace
 
 Playback::Playback(QObject* parent) : QObject(parent), Timer(new QTimer(this)) {
     Timer->setObjectName("frameTimer");
@@ -19,7 +28,9 @@ bool Playback::OpenCameraSource(CCameraManager& camera) {
     StartClock = Now();
     LastCameraFrame.reset();
     Begin(camera.GetFrameSize(), kCameraRate);
-    camera.StartQueue(std::chrono::milliseconds(1000 / kCameraRate), StartClock);
+    // Exactly the rate that the trials and their recordings are stamped with, which a whole number of milliseconds
+    // is not: 66 ms would keep 15.15 frames a second.
+    camera.StartQueue(std::chrono::nanoseconds(std::chrono::seconds(1)) / kCameraRate, StartClock);
     return true;
 }
 
@@ -44,6 +55,7 @@ void Playback::Begin(cv::Size size, int rate) {
     FrameSize = size;
     FrameRate = rate;
     Elapsed = 0;
+    Shown.clear();
     Timer->start(std::chrono::milliseconds(1000 / rate));
 }
 
@@ -62,6 +74,7 @@ void Playback::OnTimer() {
     if (!File)
         return;
     if (ReadFileFrame(Frame)) {
+        NoteShown(Elapsed);
         emit FrameReady(Frame);
         AdvanceClock();
     } else {
@@ -95,9 +108,29 @@ double Playback::GetElapsed() const {
     return Camera && !HandingOut ? std::chrono::duration<double>(Now() - StartClock).count() : Elapsed;
 }
 
+double Playback::GetTimeAt(std::chrono::steady_clock::time_point moment) const {
+    if (Camera)
+        return std::chrono::duration<double>(moment - StartClock).count();
+    if (Shown.empty())
+        return Elapsed;
+    // The last frame shown by then; a moment older than all that are kept has the oldest.
+    const auto after = std::ranges::upper_bound(Shown, moment, {}, &decltype(Shown)::value_type::first);
+    const auto& [shownAt, time] = after == Shown.begin() ? *after : *std::prev(after);
+    const double since = std::chrono::duration<double>(moment - shownAt).count();
+    return time + std::clamp(since, 0.0, 1.0 / FrameRate);
+}
+
+void Playback::NoteShown(double time) {
+    const std::chrono::steady_clock::time_point now = Now();
+    while (!Shown.empty() && Shown.front().first < now - kShownHistory)
+        Shown.pop_front();
+    Shown.emplace_back(now, time);
+}
+
 cv::Mat Playback::TakeFrame() {
     cv::Mat frame;
     if (File && ReadFileFrame(frame)) {
+        NoteShown(Elapsed);
         AdvanceClock();
         return frame;
     }

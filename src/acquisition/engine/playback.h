@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -32,6 +33,8 @@ public:
 
     /// Camera frames are timed by the machine's steady clock unless another is given.
     void SetClock(Clock clock) { Now = std::move(clock); }
+    /// The present moment on that clock.
+    std::chrono::steady_clock::time_point GetNow() const { return Now(); }
 
     // Both stop what plays, and start the clock at 0. When they fail the operator is told.
     bool OpenCameraSource(CCameraManager& camera);
@@ -48,6 +51,11 @@ public:
     /// Seconds on the source's clock: the time of the frame that is being handed out. Between frames a file's clock
     /// stands at its next frame, and a camera's runs on, ahead of frames that are yet to be handed out.
     double GetElapsed() const;
+    /// The source's clock at a moment of this clock's, such as when a key went down. A camera's time is the time since
+    /// it opened, on which its frames are timed as they arrive. A file's time passes only with its frames: it is the
+    /// time of the frame on the screen then, running on for at most one frame period, so that a wait of the window's
+    /// thread, in which no frame is shown, adds no time.
+    double GetTimeAt(std::chrono::steady_clock::time_point moment) const;
 
     /// One tick of the timer: hands out the next frame, or stops at the end of the source.
     void OnTimer();
@@ -69,6 +77,8 @@ private:
     bool ReadFileFrame(cv::Mat& frame);
     void HandOutCameraFrames();
     void AdvanceClock();
+    /// Notes that the file's frame of that time is being shown now.
+    void NoteShown(double time);
 
     QTimer* Timer;
     Clock Now = std::chrono::steady_clock::now;
@@ -80,6 +90,8 @@ private:
     std::optional<CTembrol> File;
     QString FilePath;
     int FramesRead = 0;
+    /// When the file's latest frames were shown, and their times: as far back as a key may be handed over late.
+    std::deque<std::pair<std::chrono::steady_clock::time_point, double>> Shown;
 
     cv::Mat Frame;
     cv::Size FrameSize;

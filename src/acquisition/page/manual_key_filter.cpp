@@ -10,12 +10,17 @@ namespace {
 constexpr quint64 kRepeatGap = 10;
 /// How long the press of a repeat may be under way. The event's duration does not depend on it.
 constexpr std::chrono::milliseconds kDoubtTime{150};
+/// A key event that seems to have waited longer than this means that the window system's clock started again (its
+/// milliseconds run over after 49 days), for no wait of the window's thread is that long.
+constexpr std::chrono::hours kClockRestart{1};
 
 }  // namespace
 
-ManualKeyFilter::ManualKeyFilter(ChannelTests& tests, const QWidget& page) : QObject(&tests), Tests(tests), Page(page) {
+ManualKeyFilter::ManualKeyFilter(ChannelTests& tests, const Playback& source, const QWidget& page)
+    : QObject(&tests), Tests(tests), Source(source), Page(page) {
     DoubtTimer.setSingleShot(true);
     connect(&DoubtTimer, &QTimer::timeout, this, &ManualKeyFilter::BelieveRelease);
+    connect(&tests, &ChannelTests::TestStarted, this, &ManualKeyFilter::OfferHeldKeys);
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -30,6 +35,7 @@ bool ManualKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if ((!down && event->type() != QEvent::KeyRelease) || !watched->isWidgetType())
         return false;
     const auto& key = *static_cast<QKeyEvent*>(event);
+    NoteEventTime(key.timestamp());
     if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z)
         return false;
     // A manual key is kept from the widget, where it would search the tree or answer a question.
@@ -45,7 +51,7 @@ bool ManualKeyFilter::OnPress(const QWidget& target, const QKeyEvent& key) {
         Doubted && Doubted->Letter == letter && key.timestamp() - Doubted->Timestamp <= kRepeatGap;
     if (unmarkedRepeat) {
         Doubted.reset();
-        Tests.SetKeyLifted(letter, false);
+        Tests.SetKeyLifted(letter, std::nullopt);
     }
     BelieveRelease();
     const bool repeated = key.isAutoRepeat() || unmarkedRepeat;
@@ -58,7 +64,7 @@ bool ManualKeyFilter::OnPress(const QWidget& target, const QKeyEvent& key) {
     if (takesText || isCommand || !Page.isVisible() || !Tests.IsManualKey(letter))
         return false;
     // The first of these that finds the key's test is its press; the tests ignore the others until the release.
-    Tests.OnManualEventKeyDown(letter, key.timestamp() > since ? (key.timestamp() - since) / 1000.0 : 0);
+    Tests.OnManualEventKeyDown(letter, SourceTime(since));
     return true;
 }
 
@@ -69,7 +75,7 @@ void ManualKeyFilter::OnRelease(const QKeyEvent& key) {
         return;
     BelieveRelease();
     Doubted = {letter, key.timestamp()};
-    Tests.SetKeyLifted(letter, true);
+    Tests.SetKeyLifted(letter, SourceTime(key.timestamp()));
     // An event without a time did not come from the keyboard.
     if (key.timestamp() == 0)
         BelieveRelease();
@@ -82,4 +88,29 @@ void ManualKeyFilter::BelieveRelease() {
         DownSince.erase(release->Letter);
         Tests.OnManualEventKeyUp(release->Letter);
     }
+}
+
+void ManualKeyFilter::OfferHeldKeys() {
+    if (!Page.isVisible())
+        return;
+    for (const auto& [letter, since] : DownSince)
+        // A key whose release is in doubt is offered again by its repeat, if it is one.
+        if (!(Doubted && Doubted->Letter == letter) && Tests.IsManualKey(letter))
+            Tests.OnManualEventKeyDown(letter, SourceTime(since));
+}
+
+void ManualKeyFilter::NoteEventTime(quint64 timestamp) {
+    if (timestamp == 0)
+        return;
+    const std::chrono::steady_clock::duration offset =
+        Source.GetNow().time_since_epoch() - std::chrono::milliseconds(timestamp);
+    if (!ClockOffset || offset < *ClockOffset || offset - *ClockOffset > kClockRestart)
+        ClockOffset = offset;
+}
+
+double ManualKeyFilter::SourceTime(quint64 timestamp) const {
+    // An event without a time did not come from the keyboard, and is dated when it comes.
+    if (timestamp == 0 || !ClockOffset)
+        return Source.GetTimeAt(Source.GetNow());
+    return Source.GetTimeAt(std::chrono::steady_clock::time_point(std::chrono::milliseconds(timestamp) + *ClockOffset));
 }

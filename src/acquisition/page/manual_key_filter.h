@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <optional>
 
@@ -15,12 +16,13 @@
 /// X11 repeats a held key as a release and a press of the same moment. Qt marks such a pair only if both have arrived
 /// when it looks, which a busy machine does not ensure. So a release is believed only once no such press has followed.
 ///
-/// The repeats of a held key go to the tests too, so that a key held down before its test is armed counts once the
-/// test takes it, from the moment it went down.
+/// Each press and release is dated by the key event's own time, taken onto the source's clock, so that a key used
+/// while the window's thread is busy keeps its start and its length. The keys that are down when a test is armed go to
+/// it at once, from the moment each went down: a keyboard repeats only the key pressed last.
 class ManualKeyFilter : public QObject {
 public:
     /// It belongs to the tests, and goes with them.
-    ManualKeyFilter(ChannelTests& tests, const QWidget& page);
+    ManualKeyFilter(ChannelTests& tests, const Playback& source, const QWidget& page);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,9 +37,19 @@ private:
     bool OnPress(const QWidget& target, const QKeyEvent& key);
     void OnRelease(const QKeyEvent& key);
     void BelieveRelease();
+    /// An event is handed over after it happened, never before: so the least difference between the two clocks that
+    /// an event shows is the nearest to the truth.
+    void NoteEventTime(quint64 timestamp);
+    /// Gives the keys that are down to the test that has just been armed.
+    void OfferHeldKeys();
+    /// The source's time of an event of that time on the window system's clock; 0 is the present.
+    double SourceTime(quint64 timestamp) const;
 
     ChannelTests& Tests;
+    const Playback& Source;
     const QWidget& Page;
+    /// The source's machine clock less the window system's, as the key events show it (see NoteEventTime).
+    std::optional<std::chrono::steady_clock::duration> ClockOffset;
     /// When each key that is held went down, on the window system's clock.
     std::map<char, quint64> DownSince;
     std::optional<Release> Doubted;
