@@ -246,6 +246,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (AskOrCallOff(R"(是否退出 "Ravenfold   动物行为视频分析系统" )", "关闭") != Answer::Yes)
         return;
+    // Every question first: a quit that is called off must find the tests still running and the video playing.
+    const std::optional<SavePlan> plan = Commands.PlanSave();
+    if (!plan)
+        return;
     TrackAnalyzePage->OnStopPlay();
-    event->setAccepted(Commands.OnSaveExperiment());
+    event->setAccepted(Commands.Save(*plan));
 }

@@ -35,7 +35,8 @@ signals:
     void WM_PAGE_SELECTED(Page page);
 
 protected:
-    /// Asks, ends the running tests and saves. The window stays open when the save is refused or fails.
+    /// Asks every question of the quit, and only then ends the running tests and saves. The window stays open, with
+    /// the tests running, when a question is called off or the save refused; it also stays open when the save fails.
     void closeEvent(QCloseEvent* event) override;
 
 private:
