@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QSet>
 
 #include "base/notice.h"
@@ -36,15 +37,41 @@ CColorGroupBox* MakeSection(const QString& title, const QString& name) {
     return section;
 }
 
+/// Lets a click on the words beside a command's picture run the command, as a click on the picture does.
+class WordsOfCommand : public QObject {
+public:
+    WordsOfCommand(QLabel& words, QAbstractButton& button) : QObject(&words), Words(words), Button(button) {
+        words.installEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto& release = static_cast<const QMouseEvent&>(*event);
+        if (release.button() != Qt::LeftButton || !Words.rect().contains(release.position().toPoint()))
+            return false;
+        Button.click();
+        return true;
+    }
+
+    QLabel& Words;
+    QAbstractButton& Button;
+};
+
 QWidget* MakeCommand(Picture picture, const QString& text, const QString& name, std::function<void()> handler) {
     QToolButton* button = MakePictureButton(picture, text, name + "Button");
     QObject::connect(button, &QToolButton::clicked, button, std::move(handler));
+    QLabel* words = MakeLabel(text, name + "Label");
+    new WordsOfCommand(*words, *button);
     auto* command = new QWidget;
     command->setObjectName(name + "Command");
     auto* layout = new QHBoxLayout(command);
     layout->setContentsMargins(kGap, 0, 0, 0);
     layout->addWidget(button);
-    layout->addWidget(MakeLabel(text, name + "Label"), 1);
+    // The words take no more room than they need: a click beside them is none on them.
+    layout->addWidget(words);
+    layout->addStretch(1);
     return command;
 }
 
