@@ -5,6 +5,7 @@
 #include "app/failure_ending.h"
 #include "app/frame/main_frame.h"
 #include "app/login/log_up_dlg.h"
+#include "app/ravenfold_application.h"
 #include "persistence/setup/program_folder.h"
 #include "workspace/recordings.h"
 #include "workspace/workspace.h"
@@ -16,6 +17,7 @@ CRavenfoldApp::~CRavenfoldApp() = default;
 bool CRavenfoldApp::InitInstance() {
     if (const QString& refusal = Instance.emplace(ProgramFolder).GetRefusal(); !refusal.isEmpty()) {
         Notify(refusal);
+        StartStatus = kRefusedStatus;
         return false;
     }
     if (!LogIn())
@@ -37,6 +39,7 @@ bool CRavenfoldApp::LogIn() {
     const QString password = ReadDatabasePassword(ProgramFolder, &refusal);
     if (!refusal.isEmpty()) {
         Notify("无法读取程序的设置:" + refusal);
+        StartStatus = kRefusedStatus;
         return false;
     }
     CLogUpDlg login(ProgramFolder, password);
@@ -61,4 +64,14 @@ void CRavenfoldApp::ExitInstance() {
     Notices.WaitUntilRead();
     MainFrame.reset();
     Shared.reset();
+}
+
+int RunRavenfold(CRavenfoldApplication& application, const QString& programFolder) {
+    CRavenfoldApp theApp(programFolder);
+    int exitCode = theApp.InitInstance() ? application.Run() : theApp.GetStartStatus();
+    if (application.HasFailed())
+        exitCode = theApp.EndAfterFailure(application);
+    theApp.ExitInstance();
+    // Also after an exception while the last messages were read.
+    return application.HasFailed() ? CRavenfoldApplication::kFailureStatus : exitCode;
 }
