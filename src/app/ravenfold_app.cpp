@@ -1,5 +1,8 @@
 #include "app/ravenfold_app.h"
 
+#include <cstdio>
+#include <exception>
+
 #include <QScreen>
 
 #include "app/failure_ending.h"
@@ -68,10 +71,19 @@ void CRavenfoldApp::ExitInstance() {
 
 int RunRavenfold(CRavenfoldApplication& application, const QString& programFolder) {
     CRavenfoldApp theApp(programFolder);
-    int exitCode = theApp.InitInstance() ? application.Run() : theApp.GetStartStatus();
-    if (application.HasFailed())
-        exitCode = theApp.EndAfterFailure(application);
-    theApp.ExitInstance();
-    // Also after an exception while the last messages were read.
-    return application.HasFailed() ? CRavenfoldApplication::kFailureStatus : exitCode;
+    try {
+        int exitCode = theApp.InitInstance() ? application.Run() : theApp.GetStartStatus();
+        if (application.HasFailed())
+            exitCode = theApp.EndAfterFailure(application);
+        theApp.ExitInstance();
+        // Also after an exception while the last messages were read.
+        return application.HasFailed() ? CRavenfoldApplication::kFailureStatus : exitCode;
+    } catch (const std::exception& error) {
+        // Outside every event handler, say while the last message waits to be read. The ending has run, or there
+        // was nothing to end; what is left of the teardown goes with theApp.
+        std::fprintf(stderr, "exception outside the event loop: %s\n", error.what());
+    } catch (...) {
+        std::fputs("exception outside the event loop\n", stderr);
+    }
+    return CRavenfoldApplication::kFailureStatus;
 }

@@ -27,7 +27,7 @@ public:
 
     /// After an exception escaped a handler: ends and stores the running tests as quitting does, with their indices
     /// computed again from their points, stores the trials whose earlier store failed, and notes in `ended` what came
-    /// of each.
+    /// of each. An exception on the way stops neither step; the first one comes out at the end.
     void EndTestsAfterFailure(std::vector<EndedTest>& ended);
 
 signals:
