@@ -3,13 +3,14 @@
 // handler throws in the middle of a frame. It leaves the run as the program does.
 //
 //     failing_run <program folder> <user> <database> error|memory|failed-store|earlier-failed-store|
-//                 second-exception|failing-message
+//                 second-exception|failing-message|thread
 //
 // Every notice goes to standard output, each ended by a zero byte.
 
 #include <cstdio>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #include <QAction>
 #include <QMenu>
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
     CRavenfoldApplication application(argc, argv);
     if (argc != 5)
         return kSetUpFailed;
-    const QString folder = argv[1], hook = argv[4];
+    const QString folder = argv[1];
+    QString hook = argv[4];
     PrintedNotices notices;
     notices.FailingMessage = hook == "failing-message";
     Workspace work(argv[2], argv[3], ReadDatabasePassword(folder));
@@ -110,6 +112,22 @@ int main(int argc, char** argv) {
             return;
         if (hook == "memory")
             throw std::bad_alloc();
+        if (hook == "thread") {
+            // As a worker thread hands over what it caught, once.
+            hook = "handed over";
+            std::thread([] {
+                try {
+                    throw std::bad_alloc();
+                } catch (...) {
+                    QMetaObject::invokeMethod(
+                        qApp, [error = std::current_exception()] { std::rethrow_exception(error); },
+                        Qt::QueuedConnection);
+                }
+            }).join();
+            return;
+        }
+        if (hook == "handed over")
+            return;
         if (hook == "failed-store")
             SetSavesFail(work.DbConnection, true);
         if (hook == "earlier-failed-store" || hook == "second-exception") {
