@@ -290,6 +290,31 @@ TEST_F(MainFrame, AQuitCalledOffLeavesTheRunningTestRunning) {
     EXPECT_THAT(ExperimentFiles(), ElementsAre("temp.ravenfold"));
 }
 
+TEST_F(MainFrame, TheNextLoginTellsOfANewExperimentOnlyIfItWasNotSaved) {
+    // Without a platform, the save writes the row alone, and the marker stays as the only way to the experiment.
+    const auto quit = [&](std::vector<Answer> answers) {
+        Restart();
+        Press(Qt::Key_N);
+        TypeOver(*Frame, "experimentNameEdit", "旷场实验");
+        Shared.SetSavesFail(true);
+        EditCell(Grid("groupGrid"), 1, 1, "对照组");
+        Shared.SetSavesFail(false);
+        Notices.Answers.assign(answers.begin(), answers.end());
+        EXPECT_TRUE(Frame->close());
+        EXPECT_THAT(Notices.Take(), Contains("是否保存当前实验?"));
+    };
+    quit({Answer::Yes, Answer::No});
+    EXPECT_TRUE(Shared->HasRecoveryMarker());
+    quit({Answer::Yes, Answer::Yes});
+    EXPECT_FALSE(Shared->HasRecoveryMarker());
+
+    // Opened from its marker, it is the running experiment again, and a run that ends without a save leaves it told.
+    Restart();
+    Open(Shared.Folder.UserFolder + "/temp.ravenfold");
+    EXPECT_EQ(Grid("groupGrid").GetCellText(1, 1), "对照组");
+    EXPECT_TRUE(Shared->HasRecoveryMarker());
+}
+
 namespace {
 
 /// Stands for the desktop's way of opening an address, which finds a viewer or not, by its exit code.

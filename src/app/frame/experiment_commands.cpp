@@ -125,5 +125,11 @@ bool ExperimentCommands::SaveRow() {
     const bool saved = WithProgress(StatusBar, [&] { return Shared.StoreExperimentRow(); });
     if (!saved)
         Notify(kNotSaved, kSaveCaption);
+    RowSaved = RowSaved || saved;
     return saved;
+}
+
+void ExperimentCommands::OnQuit() {
+    if (RowSaved && !Shared.ExperimentModifiedFlags && !Shared.AnalysisRunning)
+        Shared.MarkExperimentStored();
 }

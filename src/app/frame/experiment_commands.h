@@ -39,6 +39,9 @@ public:
     std::optional<SavePlan> PlanSave();
     /// False, after saying so, when the save failed.
     bool Save(const SavePlan& plan);
+    /// The quit goes ahead. An experiment whose row alone was saved, with nothing changed since, is then not told of
+    /// at the next login as one that was not saved.
+    void OnQuit();
 
 private:
     /// Writes the experiment's row alone, and says so when it cannot.
@@ -47,4 +50,6 @@ private:
     Workspace& Shared;
     QWidget& DialogParent;
     CProgStatusBar& StatusBar;
+    /// A save of this run wrote the experiment's row alone; whatever changed after it shows in the experiment's flags.
+    bool RowSaved = false;
 };

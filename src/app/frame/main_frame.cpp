@@ -265,5 +265,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!plan)
         return;
     TrackAnalyzePage->OnStopPlay();
-    event->setAccepted(Commands.Save(*plan));
+    const bool saved = Commands.Save(*plan);
+    if (saved)
+        Commands.OnQuit();
+    event->setAccepted(saved);
 }
