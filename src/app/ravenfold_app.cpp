@@ -47,8 +47,11 @@ bool CRavenfoldApp::LogIn() {
     }
     CLogUpDlg login(ProgramFolder, password);
     Notices.WaitUntilRead();
-    if (login.exec() != QDialog::Accepted)
+    if (login.exec() != QDialog::Accepted) {
+        if (!login.CouldReadAccounts())
+            StartStatus = kRefusedStatus;
         return false;
+    }
     Shared = std::make_unique<Workspace>(login.GetUserName(), login.GetDatabasePath(), password);
     return true;
 }

@@ -19,7 +19,8 @@ public:
     ~CRavenfoldApp();
 
     /// The exit status of a start that the program refuses: another copy runs, or the lock file or the settings
-    /// cannot be used. A login that the operator closes ends the run with EXIT_SUCCESS.
+    /// cannot be used, or the accounts cannot be read. A login that the operator closes otherwise ends the run with
+    /// EXIT_SUCCESS.
     static constexpr int kRefusedStatus = EXIT_FAILURE;
 
     /// Logs a user in and shows the main window. False when the run ends without one; GetStartStatus then says how.

@@ -98,6 +98,9 @@ TEST(StartUp, ARefusedStartEndsWithAFailingStatusAndAClosedLoginWithNone) {
              return QFile::remove(folder + "/Ravenfold.ini") && QDir().mkpath(folder + "/Ravenfold.ini");
          },
          "无法读取程序的设置:", CRavenfoldApp::kRefusedStatus},
+        // The login opens all the same, and lists nobody.
+        {"the settings are missing", [](const QString& folder) { return QFile::remove(folder + "/Ravenfold.ini"); },
+         "无法打开数据库", CRavenfoldApp::kRefusedStatus},
         {"the login is closed", [](const QString&) { return true; }, "", EXIT_SUCCESS}};
     for (const auto& [start, plant, told, status] : cases) {
         SCOPED_TRACE(start);
