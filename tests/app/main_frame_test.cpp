@@ -292,7 +292,7 @@ TEST_F(MainFrame, AQuitCalledOffLeavesTheRunningTestRunning) {
 
 TEST_F(MainFrame, TheNextLoginTellsOfANewExperimentOnlyIfItWasNotSaved) {
     // Without a platform, the save writes the row alone, and the marker stays as the only way to the experiment.
-    const auto quit = [&](std::vector<Answer> answers) {
+    const auto quit = [&](std::vector<Answer> answers, bool closes = true) {
         Restart();
         Press(Qt::Key_N);
         TypeOver(*Frame, "experimentNameEdit", "旷场实验");
@@ -300,9 +300,12 @@ TEST_F(MainFrame, TheNextLoginTellsOfANewExperimentOnlyIfItWasNotSaved) {
         EditCell(Grid("groupGrid"), 1, 1, "对照组");
         Shared.SetSavesFail(false);
         Notices.Answers.assign(answers.begin(), answers.end());
-        EXPECT_TRUE(Frame->close());
+        EXPECT_EQ(Frame->close(), closes);
         EXPECT_THAT(Notices.Take(), Contains("是否保存当前实验?"));
     };
+    // Escape on that question, too, calls the quit off.
+    quit({Answer::Yes, Answer::CalledOff}, false);
+    EXPECT_TRUE(Shared->ExperimentModifiedFlags);
     quit({Answer::Yes, Answer::No});
     EXPECT_TRUE(Shared->HasRecoveryMarker());
     quit({Answer::Yes, Answer::Yes});

@@ -78,9 +78,10 @@ std::optional<SavePlan> ExperimentCommands::PlanSave() {
     // Edits that failed to be written at once need no file, and so neither a name nor a platform: they go where they
     // would have gone, into the experiment's row, which the marker names.
     if (firstSave && !Shared.CurrentPlatform && Shared.ExperimentModifiedFlags == ExperimentChange::Design) {
-        if (!Ask("是否保存当前实验?", kSaveCaption))
-            return SavePlan{};
-        return SavePlan{SavePlan::Kind::Row};
+        const Answer answer = AskOrCallOff("是否保存当前实验?", kSaveCaption);
+        if (answer == Answer::CalledOff)
+            return std::nullopt;
+        return SavePlan{answer == Answer::Yes ? SavePlan::Kind::Row : SavePlan::Kind::Nothing};
     }
     if (Shared.CurrentExperiment->name.isEmpty()) {
         Notify("请填写实验名称!");
