@@ -237,7 +237,7 @@ void CTrackAnalyzeForm::OnTestEnded(int channel, const CTrackRecord& trial) {
     if (last)
         Behaviours->Clear();
     if (trial.Tested)
-        emit WM_TRACK_RESULTS_CHANGED();
+        emit WM_TRACK_RESULTS_CHANGED(TrialChange::Tested);
     if (last)
         emit WM_ANALYSIS_STOPPED();
 }
@@ -308,14 +308,14 @@ void CTrackAnalyzeForm::OnDeleteTrack(CTrackRecord& trial) {
         return;
     Tree->ShowTrialState(trial);
     OnTreeSelChanged();
-    emit WM_TRACK_RESULTS_CHANGED();
+    emit WM_TRACK_RESULTS_CHANGED(TrialChange::Deleted);
 }
 
 void CTrackAnalyzeForm::OnReplayTrack(CTrackRecord& trial) {
     CReplayTrackOrReTestRecordDlg dialog(Work, trial, this);
     connect(&dialog, &CReplayTrackOrReTestRecordDlg::WM_TRACK_RESULTS_CHANGED, this, [this] {
         OnTreeSelChanged();
-        emit WM_TRACK_RESULTS_CHANGED();
+        emit WM_TRACK_RESULTS_CHANGED(TrialChange::Tested);
     });
     dialog.exec();
 }

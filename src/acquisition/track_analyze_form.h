@@ -44,7 +44,7 @@ signals:
     /// With `firstTrial` once, when a new experiment has stored its platform, which must not change from then on;
     /// without it for every trial that is added.
     void WM_TRACK_EVENT_ADDED(bool firstTrial);
-    void WM_TRACK_RESULTS_CHANGED();
+    void WM_TRACK_RESULTS_CHANGED(TrialChange change);
     /// The last running test has ended.
     void WM_ANALYSIS_STOPPED();
 

@@ -51,27 +51,42 @@ QString Describe(Failure failure, const std::vector<EndedTest>& ended, bool allE
     return lines.join('\n');
 }
 
+/// Runs one step of the ending; false, after a word on standard error, when it threw.
+template <class Step>
+bool Attempt(const char* step, const Step& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "exception while %s: %s\n", step, error.what());
+    } catch (...) {
+        std::fprintf(stderr, "exception while %s\n", step);
+    }
+    return false;
+}
+
 }  // namespace
 
 int EndAfterFailure(CRavenfoldApplication& application, CMainFrame* frame) {
-    application.Resume();
-    // What they show may be what failed; the message stands alone.
-    for (QWidget* window : QApplication::topLevelWidgets())
-        window->hide();
+    // Each step is taken whatever the one before it threw, and the status is the failure's in any case.
+    Attempt("the windows were hidden", [&] {
+        application.Resume();
+        // What they show may be what failed; the message stands alone.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->hide();
+    });
 
     std::vector<EndedTest> ended;
     bool allEnded = true;
     if (frame) {
         const HeldNotices held;
-        try {
-            frame->EndTestsAfterFailure(ended);
-        } catch (const std::exception& error) {
-            std::fprintf(stderr, "exception while the tests were ended: %s\n", error.what());
-            allEnded = false;
-        } catch (...) {
-            allEnded = false;
-        }
+        allEnded = Attempt("the tests were ended", [&] { frame->EndTestsAfterFailure(ended); });
     }
-    Notify(Describe(application.GetFailure().value_or(Failure::Error), ended, allEnded), "程序出错");
+    const bool told = Attempt("the failure was told", [&] {
+        Notify(Describe(application.GetFailure().value_or(Failure::Error), ended, allEnded), "程序出错");
+    });
+    // Without memory for the message, a fixed text, for whoever looks into the failure.
+    if (!told)
+        std::fputs("the run ended after an exception; see above for what was stored\n", stderr);
     return CRavenfoldApplication::kFailureStatus;
 }

@@ -1,10 +1,14 @@
 #include "app/ravenfold_app.h"
 
+#include <cstdio>
+#include <exception>
+
 #include <QScreen>
 
 #include "app/failure_ending.h"
 #include "app/frame/main_frame.h"
 #include "app/login/log_up_dlg.h"
+#include "app/ravenfold_application.h"
 #include "persistence/setup/program_folder.h"
 #include "workspace/recordings.h"
 #include "workspace/workspace.h"
@@ -16,6 +20,7 @@ CRavenfoldApp::~CRavenfoldApp() = default;
 bool CRavenfoldApp::InitInstance() {
     if (const QString& refusal = Instance.emplace(ProgramFolder).GetRefusal(); !refusal.isEmpty()) {
         Notify(refusal);
+        StartStatus = kRefusedStatus;
         return false;
     }
     if (!LogIn())
@@ -37,12 +42,16 @@ bool CRavenfoldApp::LogIn() {
     const QString password = ReadDatabasePassword(ProgramFolder, &refusal);
     if (!refusal.isEmpty()) {
         Notify("无法读取程序的设置:" + refusal);
+        StartStatus = kRefusedStatus;
         return false;
     }
     CLogUpDlg login(ProgramFolder, password);
     Notices.WaitUntilRead();
-    if (login.exec() != QDialog::Accepted)
+    if (login.exec() != QDialog::Accepted) {
+        if (!login.CouldReadAccounts())
+            StartStatus = kRefusedStatus;
         return false;
+    }
     Shared = std::make_unique<Workspace>(login.GetUserName(), login.GetDatabasePath(), password);
     return true;
 }
@@ -61,4 +70,23 @@ void CRavenfoldApp::ExitInstance() {
     Notices.WaitUntilRead();
     MainFrame.reset();
     Shared.reset();
+}
+
+int RunRavenfold(CRavenfoldApplication& application, const QString& programFolder) {
+    CRavenfoldApp theApp(programFolder);
+    try {
+        int exitCode = theApp.InitInstance() ? application.Run() : theApp.GetStartStatus();
+        if (application.HasFailed())
+            exitCode = theApp.EndAfterFailure(application);
+        theApp.ExitInstance();
+        // Also after an exception while the last messages were read.
+        return application.HasFailed() ? CRavenfoldApplication::kFailureStatus : exitCode;
+    } catch (const std::exception& error) {
+        // Outside every event handler, say while the last message waits to be read. The ending has run, or there
+        // was nothing to end; what is left of the teardown goes with theApp.
+        std::fprintf(stderr, "exception outside the event loop: %s\n", error.what());
+    } catch (...) {
+        std::fputs("exception outside the event loop\n", stderr);
+    }
+    return CRavenfoldApplication::kFailureStatus;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
@@ -17,8 +18,14 @@ public:
     explicit CRavenfoldApp(QString programFolder);
     ~CRavenfoldApp();
 
-    /// Logs a user in and shows the main window. False when the run ends without one.
+    /// The exit status of a start that the program refuses: another copy runs, or the lock file or the settings
+    /// cannot be used, or the accounts cannot be read. A login that the operator closes otherwise ends the run with
+    /// EXIT_SUCCESS.
+    static constexpr int kRefusedStatus = EXIT_FAILURE;
+
+    /// Logs a user in and shows the main window. False when the run ends without one; GetStartStatus then says how.
     bool InitInstance();
+    int GetStartStatus() const { return StartStatus; }
     /// After an exception halted the run (CRavenfoldApplication): ends and stores the running tests, and queues the
     /// message that says so. Returns the exit status.
     int EndAfterFailure(CRavenfoldApplication& application);
@@ -34,4 +41,9 @@ private:
     std::optional<SingleInstance> Instance;
     std::unique_ptr<Workspace> Shared;
     std::unique_ptr<CMainFrame> MainFrame;
+    int StartStatus = EXIT_SUCCESS;
 };
+
+/// The whole run of the program on its folder: the start-up, the main loop, the ending after a failure and the
+/// teardown. Returns the program's exit status.
+int RunRavenfold(CRavenfoldApplication& application, const QString& programFolder);

@@ -11,20 +11,28 @@ constexpr std::string_view kSection = "Experiment";
 constexpr std::string_view kIdKey = "Key";
 constexpr std::string_view kUserKey = "User";
 constexpr std::string_view kTimeKey = "Time";
+/// Only in a marker whose experiment was stored.
+constexpr std::string_view kStoredKey = "Stored";
 
-bool WritePointer(const QString& path, const ExperimentPointer& experiment, QString* refusal) {
+bool WritePointer(const QString& path, const ExperimentPointer& experiment, QString* refusal,
+                  MarkerState state = MarkerState::Unsaved) {
     CIniFile ini;
     ini.WriteInt(kSection, kIdKey, experiment.Id);
     ini.WriteString(kSection, kUserKey, experiment.UserName);
     ini.WriteString(kSection, kTimeKey, experiment.Time);
+    if (state == MarkerState::Stored)
+        ini.WriteInt(kSection, kStoredKey, 1);
     return ini.Save(path, refusal);
 }
 
 /// Nothing for a file that cannot be read, or whose id is not a whole number that a row can have.
-std::optional<ExperimentPointer> ReadPointer(const QString& path, QString* refusal = nullptr) {
+std::optional<ExperimentPointer> ReadPointer(const QString& path, QString* refusal = nullptr,
+                                             MarkerState* state = nullptr) {
     CIniFile ini;
     if (!ini.SetFile(path, CExperimentFile::kMaxFileBytes, refusal))
         return std::nullopt;
+    if (state)
+        *state = ini.GetString(kSection, kStoredKey) == "1" ? MarkerState::Stored : MarkerState::Unsaved;
     bool isNumber = false;
     const int id = ini.GetString(kSection, kIdKey).toInt(&isNumber);
     if (!isNumber || id <= 0)
@@ -39,8 +47,8 @@ bool CExperimentFile::IsMarker() const {
     return !marker.isEmpty() && marker == QFileInfo(FilePath).canonicalFilePath();
 }
 
-bool CExperimentFile::WriteMarker(const ExperimentPointer& experiment, QString* refusal) const {
-    return WritePointer(MarkerPath, experiment, refusal);
+bool CExperimentFile::WriteMarker(const ExperimentPointer& experiment, QString* refusal, MarkerState state) const {
+    return WritePointer(MarkerPath, experiment, refusal, state);
 }
 
 bool CExperimentFile::Save(const ExperimentPointer& experiment, QString* refusal) {
@@ -62,6 +70,6 @@ bool CExperimentFile::Load(QString* refusal) {
     return true;
 }
 
-std::optional<ExperimentPointer> CExperimentFile::ReadMarker(const QString& userDataFolder) {
-    return ReadPointer(MarkerPathIn(userDataFolder));
+std::optional<ExperimentPointer> CExperimentFile::ReadMarker(const QString& userDataFolder, MarkerState* state) {
+    return ReadPointer(MarkerPathIn(userDataFolder), nullptr, state);
 }

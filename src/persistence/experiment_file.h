@@ -12,6 +12,11 @@ struct ExperimentPointer {
     QString Time;  ///< As the experiment's row holds it.
 };
 
+/// Whether everything of the experiment that a marker names was stored when its run ended: its row was saved at the
+/// operator's word, and nothing was left unsaved. Such a marker stays, as the only way to the experiment, but stands
+/// for no experiment that was lost.
+enum class MarkerState { Unsaved, Stored };
+
 /// The .ravenfold file that the operator saves and opens. It only points to the experiment's row. Until the first
 /// save, a file of the same form in the user's folder, the marker, keeps that pointer.
 class CExperimentFile {
@@ -41,13 +46,15 @@ public:
     // points to. On failure *refusal (when given) says why, naming the path; it stays empty for a file that could be
     // read but holds no experiment's id.
 
-    bool WriteMarker(const ExperimentPointer& experiment, QString* refusal = nullptr) const;
+    bool WriteMarker(const ExperimentPointer& experiment, QString* refusal = nullptr,
+                     MarkerState state = MarkerState::Unsaved) const;
     /// Writes the file, and only then removes the marker, provided that it names this experiment.
     bool Save(const ExperimentPointer& experiment, QString* refusal = nullptr);
     /// False, with nothing changed, when the file cannot be read or holds no experiment's id.
     bool Load(QString* refusal = nullptr);
-    /// What the marker in that folder holds, if it is one that Load would read.
-    static std::optional<ExperimentPointer> ReadMarker(const QString& userDataFolder);
+    /// What the marker in that folder holds, if it is one that Load would read; *state (when given) what it says of
+    /// its experiment.
+    static std::optional<ExperimentPointer> ReadMarker(const QString& userDataFolder, MarkerState* state = nullptr);
 
 private:
     QString FilePath;

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QSet>
 
 #include "base/notice.h"
@@ -36,15 +37,41 @@ CColorGroupBox* MakeSection(const QString& title, const QString& name) {
     return section;
 }
 
+/// Lets a click on the words beside a command's picture run the command, as a click on the picture does.
+class WordsOfCommand : public QObject {
+public:
+    WordsOfCommand(QLabel& words, QAbstractButton& button) : QObject(&words), Words(words), Button(button) {
+        words.installEventFilter(this);
+    }
+
+private:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto& release = static_cast<const QMouseEvent&>(*event);
+        if (release.button() != Qt::LeftButton || !Words.rect().contains(release.position().toPoint()))
+            return false;
+        Button.click();
+        return true;
+    }
+
+    QLabel& Words;
+    QAbstractButton& Button;
+};
+
 QWidget* MakeCommand(Picture picture, const QString& text, const QString& name, std::function<void()> handler) {
     QToolButton* button = MakePictureButton(picture, text, name + "Button");
     QObject::connect(button, &QToolButton::clicked, button, std::move(handler));
+    QLabel* words = MakeLabel(text, name + "Label");
+    new WordsOfCommand(*words, *button);
     auto* command = new QWidget;
     command->setObjectName(name + "Command");
     auto* layout = new QHBoxLayout(command);
     layout->setContentsMargins(kGap, 0, 0, 0);
     layout->addWidget(button);
-    layout->addWidget(MakeLabel(text, name + "Label"), 1);
+    // The words take no more room than they need: a click beside them is none on them.
+    layout->addWidget(words);
+    layout->addStretch(1);
     return command;
 }
 
@@ -56,7 +83,7 @@ CDataManagement::CDataManagement(Workspace& workspace, const QTreeWidget& trialT
       TrialTree(trialTree),
       IndexTree(new IndexChoiceTree),
       Grid(new ResultsGrid),
-      BehindNotice(MakeLabel("测试进行中:已结束的测试尚未列入表格,全部测试结束后表格自动更新", "behindNotice")) {
+      BehindNotice(MakeLabel({}, "behindNotice")) {
     setObjectName("resultsPage");
     FillBackground(this, kPageColor);
     LayoutControls();
@@ -114,16 +141,26 @@ void CDataManagement::OnRebuild() {
     ShowTrials(ReadWholeTrials(Work), RowKind::WholeTrial);
 }
 
-void CDataManagement::OnTrialsChanged() {
+void CDataManagement::OnTrialsChanged(TrialChange change) {
     // A test's end must not hold up the frames of those that still run, and several arenas can end in one frame.
     if (!Work.AnalysisRunning)
         return OnRebuild();
-    Behind = true;
+    (change == TrialChange::Tested ? LacksEndedTests : ShowsDeletedTrials) = true;
+    ShowBehindNotice();
+}
+
+void CDataManagement::ShowBehindNotice() {
+    QStringList lacks;
+    if (LacksEndedTests)
+        lacks << "已结束的测试尚未列入表格";
+    if (ShowsDeletedTrials)
+        lacks << "已删除的轨迹仍在表格中";
+    BehindNotice->setText("测试进行中:" + lacks.join(',') + ",全部测试结束后表格自动更新");
     BehindNotice->show();
 }
 
 void CDataManagement::OnTestsEnded() {
-    if (Behind)
+    if (LacksEndedTests || ShowsDeletedTrials)
         OnRebuild();
 }
 
@@ -164,7 +201,10 @@ void CDataManagement::OnTrackDisplayOptions() {
 }
 
 void CDataManagement::OnExportXls() {
-    // Taken before the dialog: an arena that finishes meanwhile would undo the operator's filter or segment rows.
+    // The trials of the running tests are stored as they end, and the grid takes them only after the last one. No
+    // test starts or ends while the file dialog is open: tests start by command, and none runs.
+    if (Work.AnalysisRunning)
+        return Notify("正在采集分析数据,此时不能导出表格,请在全部测试结束后导出", "导出指标");
     const std::vector<QStringList> cells = Grid->GetUsedCells();
     QFileDialog dialog(this, "请选择导出表格文件路径", Work.UserDataFolder, "excel file(*.xls)");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -184,7 +224,7 @@ Progress CDataManagement::ShowProgress() {
 }
 
 void CDataManagement::ShowTrials(std::vector<TrialResult> trials, RowKind kind) {
-    Behind = false;
+    LacksEndedTests = ShowsDeletedTrials = false;
     BehindNotice->hide();
     ShownTrials = std::move(trials);
     ShownKind = kind;

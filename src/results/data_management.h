@@ -28,8 +28,8 @@ public:
     /// Shows a row for each tested trial. Trials that are running are left alone.
     void OnRebuild();
     /// A trial was tested, tested again or deleted. Reading the stored trials takes long in a grown experiment, so
-    /// while tests run the grid stays as it is, marked as behind, until the last test has ended.
-    void OnTrialsChanged();
+    /// while tests run the grid stays as it is, with a notice of what it lacks, until the last test has ended.
+    void OnTrialsChanged(TrialChange change);
     /// No test runs any more.
     void OnTestsEnded();
 
@@ -50,6 +50,7 @@ private:
 
     /// True, after telling the operator, while a test runs.
     bool RefuseWhileRunning() const;
+    void ShowBehindNotice();
     Progress ShowProgress();
     void ShowTrials(std::vector<TrialResult> trials, RowKind kind);
     void UpdateGrid();
@@ -62,7 +63,8 @@ private:
     IndexChoice AppliedChoice;
     std::vector<TrialResult> ShownTrials;
     RowKind ShownKind = RowKind::WholeTrial;
-    /// The grid lacks changes to the trials, which the notice says.
-    bool Behind = false;
+    // Changes to the trials that the grid lacks, which the notice says.
+    bool LacksEndedTests = false;
+    bool ShowsDeletedTrials = false;
     QLabel* BehindNotice;
 };

@@ -8,5 +8,8 @@ enum class Page { Experiment, Platform, Acquisition, Results };
 /// What the experiment page changed.
 enum class ExperimentInfo { Name, Groups };
 
+/// What became of a trial whose results the results page shows: tested (or tested again), or its results deleted.
+enum class TrialChange { Tested, Deleted };
+
 /// Which of the names that head the result columns changed.
 enum class IndexNames { Zones, InterestZones, EventKeys, AttributeFields, All };

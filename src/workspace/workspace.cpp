@@ -28,8 +28,19 @@ Workspace::Workspace(QString userName, const QString& databasePath, const QStrin
       PlatformStore(DbConnection) {}
 
 bool Workspace::HasRecoveryMarker() const {
-    const std::optional<ExperimentPointer> marked = CExperimentFile::ReadMarker(UserDataFolder);
-    return marked && (marked->UserName.isEmpty() || marked->UserName == CurrentUserName);
+    MarkerState state{};
+    const std::optional<ExperimentPointer> marked = CExperimentFile::ReadMarker(UserDataFolder, &state);
+    return marked && (marked->UserName.isEmpty() || marked->UserName == CurrentUserName) &&
+           state == MarkerState::Unsaved;
+}
+
+void Workspace::MarkExperimentStored() {
+    if (!CurrentExperiment || !ExperimentFile || ExperimentFile->IsSaved())
+        return;
+    const ExperimentPointer pointer = PointerTo(*CurrentExperiment);
+    if (const std::optional<ExperimentPointer> marked = CExperimentFile::ReadMarker(UserDataFolder);
+        marked && marked->Id == pointer.Id)
+        ExperimentFile->WriteMarker(pointer, nullptr, MarkerState::Stored);
 }
 
 NewResult Workspace::NewExperiment(QString* markerRefusal) {
@@ -101,8 +112,11 @@ OpenResult Workspace::OpenExperiment(const QString& path, QString* refusal) {
     ForgetPlatformChanges();
     TrackStore.LoadTracks(stored->TrackIds, CurrentPlatform.get());
     ExperimentMode = ExperimentOrigin::Opened;
-    // It has no file of its own yet.
+    // It has no file of its own yet. Should this run end unsaved, the next login must tell of it again.
     ExperimentModifiedFlags = file.IsMarker() ? ExperimentChange::Trials : ExperimentChanges();
+    if (MarkerState state{};
+        file.IsMarker() && CExperimentFile::ReadMarker(UserDataFolder, &state) && state == MarkerState::Stored)
+        file.WriteMarker(file.GetPointer());
     return OpenResult::Opened;
 }
 

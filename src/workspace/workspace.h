@@ -42,7 +42,8 @@ public:
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
 
-    /// Whether an experiment of this user was left unsaved: a marker that could be opened is in the user's folder.
+    /// Whether an experiment of this user was left unsaved: a marker that could be opened is in the user's folder, and
+    /// the run that left it did not store everything (MarkExperimentStored).
     bool HasRecoveryMarker() const;
     /// Starts an experiment and writes its marker. An earlier one that has trials and was never saved gets its default
     /// file first. Nothing changes when that file or the new row cannot be made; the operator has then been told why.
@@ -70,6 +71,10 @@ public:
     bool StoreExperimentPart(ExperimentPart part);
     /// Writes the whole row again, as one step; on success nothing of it is pending any more.
     bool StoreExperimentRow();
+    /// As the run ends with an experiment that has no file of its own, whose row the operator saved and of which
+    /// nothing is left unsaved: its marker stays, as the only way to it, but no longer tells of an unsaved experiment.
+    /// Opening the experiment from its marker takes that back.
+    void MarkExperimentStored();
 
     /// Whether the platform was edited since it was stored or loaded.
     bool HasPlatformChanges() const;

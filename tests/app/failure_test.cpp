@@ -69,4 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailingRun{"failed-store", false, "程序出错,无法继续运行,关闭此消息后将退出。\n未能保存的测试:对照组-动物 1-1"},
         // Its first store failed, and the failure ending stores it.
         FailingRun{"earlier-failed-store", true,
-                   "程序出错,无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1", 2}));
+                   "程序出错,无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1", 2},
+        // Then the end of the next test throws too.
+        FailingRun{
+            "second-exception", true,
+            "程序出错,无法继续运行,关闭此消息后将退出。\n结束正在进行的测试时再次出错,除下列已保存的测试外,其余测试"
+            "没有保存。\n已停止并保存的测试:对照组-动物 1-2、对照组-动物 1-1",
+            2},
+        // Another thread hands its exception over.
+        FailingRun{"thread", true,
+                   "内存不足,程序无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1"},
+        FailingRun{"failing-message", true,
+                   "程序出错,无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1"}));

@@ -23,6 +23,7 @@
 #include "support/scene.h"
 #include "support/scripted_camera.h"
 #include "support/test_workspace.h"
+#include "video/detector_setup.h"
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -71,6 +72,18 @@ protected:
 
     void Open(const QString& path) {
         RunModal([&] { Press(Qt::Key_O); }, {ChooseFile(path)});
+    }
+
+    /// Adds the first trial of "对照组-动物 1" and starts its test on the camera.
+    const CTrackRecord& StartTest() {
+        Action("viewTrackEvents").trigger();
+        auto& tree = Find<QTreeWidget>(*Frame, "trialTree");
+        RunModal([&] { RightClickTreeItem(tree, {"对照组-动物 1"}); },
+                 {ChooseMenuItem("添加新轨迹"), PressButton("okButton")});
+        ClickTreeItem(tree, {"对照组-动物 1-1"});
+        Click(*Frame, "playButton");
+        Frame->findChild<QMenu*>("startMenu")->actions().first()->menu()->actions().first()->trigger();
+        return *Shared->TrackStore.FindRecord("对照组-动物 1-1");
     }
 
     CGridCtrl& Grid(const QString& name) { return Find<CGridCtrl>(*Frame, name); }
@@ -240,14 +253,7 @@ TEST_F(MainFrame, QuittingEndsAndStoresTheRunningTests) {
     RunExperiment("x");
     Restart();
     Open(Shared.Folder.UserFolder + "/temp.ravenfold");
-    Action("viewTrackEvents").trigger();
-    auto& tree = Find<QTreeWidget>(*Frame, "trialTree");
-    RunModal([&] { RightClickTreeItem(tree, {"对照组-动物 1"}); },
-             {ChooseMenuItem("添加新轨迹"), PressButton("okButton")});
-    ClickTreeItem(tree, {"对照组-动物 1-1"});
-    Click(*Frame, "playButton");
-    Frame->findChild<QMenu*>("startMenu")->actions().first()->menu()->actions().first()->trigger();
-    const CTrackRecord& running = *Shared->TrackStore.FindRecord("对照组-动物 1-1");
+    const CTrackRecord& running = StartTest();
     ASSERT_TRUE(QTest::qWaitFor([&] { return running.Points.GetCount() >= 3; }, 60'000));
 
     Notices.Answers = {Answer::Yes, Answer::No};  // Quit, without saving the experiment.
@@ -256,6 +262,60 @@ TEST_F(MainFrame, QuittingEndsAndStoresTheRunningTests) {
     const CTrackRecord* stored = Shared.ReopenExperiment().TrackStore.FindRecord("对照组-动物 1-1");
     ASSERT_TRUE(stored && stored->Tested);
     EXPECT_TRUE(QFile::exists(stored->VideoRecordFileName));
+}
+
+TEST_F(MainFrame, AQuitCalledOffLeavesTheRunningTestRunning) {
+    RunExperiment("x");
+    // As the platform page does for a platform that it loads.
+    ASSERT_TRUE(Shared->CameraManager.Open(0));
+    ApplyPlatformSettings(*(Shared->AnimalDetector = std::make_unique<CBrenquist>()), *Shared->CurrentPlatform);
+    const CTrackRecord& running = StartTest();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running.Points.GetCount() >= 3; }, 60'000));
+    struct Case {
+        const char* callOff;
+        std::vector<Answer> answers;
+        std::vector<ModalStep> dialogs;
+    };
+    const Case cases[] = {{"Escape on the save question", {Answer::Yes, Answer::CalledOff}, {}},
+                          {"Cancel in the file dialog", {Answer::Yes, Answer::Yes}, {PressEscape()}}};
+    for (const auto& [callOff, answers, dialogs] : cases) {
+        SCOPED_TRACE(callOff);
+        const int points = running.Points.GetCount();
+        Notices.Answers.assign(answers.begin(), answers.end());
+        RunModal([&] { EXPECT_FALSE(Frame->close()); }, dialogs);
+        EXPECT_THAT(Notices.Take(), ElementsAre(kQuitQuestion, "是否保存当前实验?"));
+        EXPECT_TRUE(Shared->AnalysisRunning && !running.Tested);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return running.Points.GetCount() > points + 2; }, 10'000));
+    }
+    EXPECT_THAT(ExperimentFiles(), ElementsAre("temp.ravenfold"));
+}
+
+TEST_F(MainFrame, TheNextLoginTellsOfANewExperimentOnlyIfItWasNotSaved) {
+    // Without a platform, the save writes the row alone, and the marker stays as the only way to the experiment.
+    const auto quit = [&](std::vector<Answer> answers, bool closes = true) {
+        Restart();
+        Press(Qt::Key_N);
+        TypeOver(*Frame, "experimentNameEdit", "旷场实验");
+        Shared.SetSavesFail(true);
+        EditCell(Grid("groupGrid"), 1, 1, "对照组");
+        Shared.SetSavesFail(false);
+        Notices.Answers.assign(answers.begin(), answers.end());
+        EXPECT_EQ(Frame->close(), closes);
+        EXPECT_THAT(Notices.Take(), Contains("是否保存当前实验?"));
+    };
+    // Escape on that question, too, calls the quit off.
+    quit({Answer::Yes, Answer::CalledOff}, false);
+    EXPECT_TRUE(Shared->ExperimentModifiedFlags);
+    quit({Answer::Yes, Answer::No});
+    EXPECT_TRUE(Shared->HasRecoveryMarker());
+    quit({Answer::Yes, Answer::Yes});
+    EXPECT_FALSE(Shared->HasRecoveryMarker());
+
+    // Opened from its marker, it is the running experiment again, and a run that ends without a save leaves it told.
+    Restart();
+    Open(Shared.Folder.UserFolder + "/temp.ravenfold");
+    EXPECT_EQ(Grid("groupGrid").GetCellText(1, 1), "对照组");
+    EXPECT_TRUE(Shared->HasRecoveryMarker());
 }
 
 namespace {

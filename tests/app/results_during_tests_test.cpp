@@ -15,6 +15,7 @@
 #include "support/notice_recorder.h"
 #include "support/scene.h"
 #include "support/scripted_camera.h"
+#include "support/xls_reader.h"
 
 using testing::ElementsAre;
 
@@ -119,4 +120,28 @@ TEST_F(ResultsWhileTesting, TheGridWaitsForTheLastTestAndIsRebuiltOnce) {
     EXPECT_EQ(Grid().GetUsedRowCount(), kHeaderRows + kStoredTrials - 1 + kArenas);
     EXPECT_EQ(Grid().GetCellText(kHeaderRows, 3), "对照组-动物 2-1");
     EXPECT_THAT(Notices.Take(), ElementsAre("是否删除轨迹:对照组-动物 1-1"));
+}
+
+TEST_F(ResultsWhileTesting, SaysWhatTheGridLacksAndExportsNothingUntilTheLastTestHasEnded) {
+    const auto notice = [&] { return Find<QLabel>(*Frame, "behindNotice").text(); };
+    RunModal([&] { RightClickTreeItem(Tree(), {"对照组-动物 1", "对照组-动物 1-1"}); }, {ChooseMenuItem("删除轨迹")});
+    Action("viewDataManagement").trigger();
+    EXPECT_EQ(notice(), "测试进行中:已删除的轨迹仍在表格中,全部测试结束后表格自动更新");
+    EndTest(0);
+    EXPECT_EQ(notice(), "测试进行中:已结束的测试尚未列入表格,已删除的轨迹仍在表格中,全部测试结束后表格自动更新");
+    Notices.Take();
+
+    RunModal([&] { Click(*Frame, "exportButton"); }, {});
+    EXPECT_THAT(Notices.Take(), ElementsAre("正在采集分析数据,此时不能导出表格,请在全部测试结束后导出"));
+    EXPECT_THAT(QDir(Shared.Folder.UserFolder).entryList({"*.xls"}), testing::IsEmpty());
+
+    for (int arena = 1; arena < kArenas; ++arena)
+        EndTest(arena);
+    RunModal([&] { Click(*Frame, "exportButton"); }, {ChooseFile("结果")});
+    EXPECT_THAT(Notices.Take(), ElementsAre("表格导出成功"));
+    const std::vector<QStringList> rows = ReadXls(Shared.Folder.UserFolder + "/结果.xls");
+    ASSERT_EQ(rows.size(), kHeaderRows + kStoredTrials - 1 + kArenas);
+    for (const CTrackRecord* trial : Running)
+        EXPECT_TRUE(std::ranges::any_of(rows, [&](const QStringList& row) { return row.contains(trial->TrackName); }))
+            << trial->TrackName;
 }

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -77,4 +78,41 @@ TEST(StartUp, SaysThatTheDatabasesNeedTheirOwnSettings) {
                   login.close();
               }});
     app.ExitInstance();
+}
+
+TEST(StartUp, ARefusedStartEndsWithAFailingStatusAndAClosedLoginWithNone) {
+    struct Case {
+        const char* start;
+        std::function<bool(const QString& folder)> plant;
+        QString told;  ///< How the first message begins.
+        int status;
+    };
+    std::optional<SingleInstance> other;
+    const Case cases[] = {
+        {"another copy runs", [&](const QString& folder) { return other.emplace(folder).GetRefusal().isEmpty(); },
+         "本程序的另外一个实例正在运行...", CRavenfoldApp::kRefusedStatus},
+        {"the lock file is a folder", [](const QString& folder) { return QDir().mkpath(folder + "/VELDORANKEST"); },
+         "无法取得防止程序同时运行两次的锁文件", CRavenfoldApp::kRefusedStatus},
+        {"the settings are a folder",
+         [](const QString& folder) {
+             return QFile::remove(folder + "/Ravenfold.ini") && QDir().mkpath(folder + "/Ravenfold.ini");
+         },
+         "无法读取程序的设置:", CRavenfoldApp::kRefusedStatus},
+        // The login opens all the same, and lists nobody.
+        {"the settings are missing", [](const QString& folder) { return QFile::remove(folder + "/Ravenfold.ini"); },
+         "无法打开数据库", CRavenfoldApp::kRefusedStatus},
+        {"the login is closed", [](const QString&) { return true; }, "", EXIT_SUCCESS}};
+    for (const auto& [start, plant, told, status] : cases) {
+        SCOPED_TRACE(start);
+        const TestProgramFolder folder;
+        ASSERT_TRUE(plant(folder.Path));
+        QProcess run;
+        run.start(PROGRAM_RUN, {folder.Path});
+        ASSERT_TRUE(run.waitForFinished(30'000));
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(run.exitCode(), status) << run.readAllStandardError().toStdString();
+        const QStringList said = QString::fromUtf8(run.readAllStandardOutput()).split(QChar(0), Qt::SkipEmptyParts);
+        EXPECT_TRUE(told.isEmpty() ? said.isEmpty() : !said.isEmpty() && said[0].startsWith(told)) << said.join('\n');
+        other.reset();
+    }
 }

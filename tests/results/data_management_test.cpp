@@ -235,6 +235,20 @@ TEST_F(ResultsPage, LeavesRunningAndUnsavedTrialsAlone) {
     EXPECT_EQ(Shown(), cells);
 }
 
+TEST_F(ResultsPage, TheWordsBesideEachCommandRunItAsItsPictureDoes) {
+    Work->AnalysisRunning = true;
+    const std::pair<QString, QString> commands[] = {
+        {"refresh", kRunningWarning},
+        {"applyIndices", kRunningWarning},
+        {"trialFilter", kRunningWarning},
+        {"export", "正在采集分析数据,此时不能导出表格,请在全部测试结束后导出"}};
+    for (const auto& [command, refusal] : commands)
+        for (const QString part : {"Button", "Label"}) {
+            RunModal([&] { Click(*Page, command + part); }, {});
+            EXPECT_THAT(Notices.Take(), ElementsAre(refusal)) << command + part;
+        }
+}
+
 TEST_F(ResultsPage, RefusesARefreshWhenATestStartedDuringTheQuestion) {
     struct SlowOperator : NoticeRecorder {
         explicit SlowOperator(bool& running) : Running(running) {}

@@ -68,32 +68,51 @@ bool ExperimentCommands::Open() {
 }
 
 bool ExperimentCommands::OnSaveExperiment() {
-    if (!Shared.ExperimentModifiedFlags)
-        return true;
+    const std::optional<SavePlan> plan = PlanSave();
+    return plan && Save(*plan);
+}
+
+std::optional<SavePlan> ExperimentCommands::PlanSave() {
+    if (!Shared.ExperimentModifiedFlags && !Shared.AnalysisRunning)
+        return SavePlan{};
     const bool firstSave = !Shared.ExperimentFile->IsSaved();
     // Edits that failed to be written at once need no file, and so neither a name nor a platform: they go where they
     // would have gone, into the experiment's row, which the marker names.
-    if (firstSave && !Shared.CurrentPlatform && Shared.ExperimentModifiedFlags == ExperimentChange::Design)
-        return !Ask("是否保存当前实验?", kSaveCaption) || SaveRow();
+    if (firstSave && !Shared.CurrentPlatform && Shared.ExperimentModifiedFlags == ExperimentChange::Design) {
+        const Answer answer = AskOrCallOff("是否保存当前实验?", kSaveCaption);
+        if (answer == Answer::CalledOff)
+            return std::nullopt;
+        return SavePlan{answer == Answer::Yes ? SavePlan::Kind::Row : SavePlan::Kind::Nothing};
+    }
     if (Shared.CurrentExperiment->name.isEmpty()) {
         Notify("请填写实验名称!");
-        return false;
+        return std::nullopt;
     }
     if (firstSave && !Shared.CurrentPlatform) {
         Notify("请继续完成实验平台设置,再保存实验!");
-        return false;
+        return std::nullopt;
     }
     const Answer answer = AskOrCallOff(firstSave ? "是否保存当前实验?" : "是否保存对当前实验的修改?", kSaveCaption);
-    if (answer != Answer::Yes)
-        return answer == Answer::No;
+    if (answer == Answer::No)
+        return SavePlan{};
+    if (answer == Answer::CalledOff)
+        return std::nullopt;
 
-    QString path = Shared.GetDefaultExperimentPath();
+    SavePlan plan{SavePlan::Kind::File, Shared.GetDefaultExperimentPath()};
     if (firstSave)
-        path = ChooseExperimentFile(DialogParent, "请选择实验结果保存路径", path, QFileDialog::AcceptSave);
-    if (path.isEmpty())
+        plan.Path = ChooseExperimentFile(DialogParent, "请选择实验结果保存路径", plan.Path, QFileDialog::AcceptSave);
+    if (plan.Path.isEmpty())
+        return std::nullopt;
+    return plan;
+}
+
+bool ExperimentCommands::Save(const SavePlan& plan) {
+    if (plan.What == SavePlan::Kind::Nothing)
         return true;
+    if (plan.What == SavePlan::Kind::Row)
+        return SaveRow();
     QString why;
-    const bool saved = WithProgress(StatusBar, [&] { return Shared.SaveExperiment(path, &why); });
+    const bool saved = WithProgress(StatusBar, [&] { return Shared.SaveExperiment(plan.Path, &why); });
     if (saved)
         return true;
     // Validate has told the operator what is wrong with it.
@@ -108,5 +127,11 @@ bool ExperimentCommands::SaveRow() {
     const bool saved = WithProgress(StatusBar, [&] { return Shared.StoreExperimentRow(); });
     if (!saved)
         Notify(kNotSaved, kSaveCaption);
+    RowSaved = RowSaved || saved;
     return saved;
+}
+
+void ExperimentCommands::OnQuit() {
+    if (RowSaved && !Shared.ExperimentModifiedFlags && !Shared.AnalysisRunning)
+        Shared.MarkExperimentStored();
 }

@@ -1,6 +1,7 @@
 #include "app/frame/main_frame.h"
 
 #include <algorithm>
+#include <exception>
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -223,29 +224,49 @@ void CMainFrame::OnHelpContents() {
 }
 
 void CMainFrame::EndTestsAfterFailure(std::vector<EndedTest>& ended) {
-    TrackAnalyzePage->StopPlay(ended, Recount::FromPoints);
+    // Whatever throws on the way, every step is taken: the trials that wait for Save are tried all the same.
+    std::exception_ptr error;
+    const auto step = [&error](const auto& work) {
+        try {
+            work();
+        } catch (...) {
+            if (!error)
+                error = std::current_exception();
+        }
+    };
+    step([&] { TrackAnalyzePage->StopPlay(ended, Recount::FromPoints); });
     // A trial whose store failed, just now or before, waits in memory for Save, which this run does not reach: it is
     // tried once more.
     std::vector<const CTrackRecord*> waiting;
     for (const TrackEntry& entry : Shared.TrackStore.GetTracks())
         if (entry.Record->Tested && entry.Record->HasUnsavedData)
             waiting.push_back(entry.Record);
-    if (waiting.empty() || !Shared.CurrentPlatform)
-        return;
-    Shared.StoreUnsavedTrials();
-    for (const CTrackRecord* trial : waiting) {
-        const TestEnd end = trial->HasUnsavedData ? TestEnd::NotStored : TestEnd::Stored;
-        if (const auto noted = std::ranges::find(ended, trial->TrackName, &EndedTest::TrialName); noted != ended.end())
-            noted->End = end;
-        else
-            ended.push_back({trial->TrackName, end});
+    if (!waiting.empty() && Shared.CurrentPlatform) {
+        step([&] { Shared.StoreUnsavedTrials(); });
+        for (const CTrackRecord* trial : waiting) {
+            const TestEnd end = trial->HasUnsavedData ? TestEnd::NotStored : TestEnd::Stored;
+            if (const auto noted = std::ranges::find(ended, trial->TrackName, &EndedTest::TrialName);
+                noted != ended.end())
+                noted->End = end;
+            else
+                ended.push_back({trial->TrackName, end});
+        }
     }
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (AskOrCallOff(R"(是否退出 "Ravenfold   动物行为视频分析系统" )", "关闭") != Answer::Yes)
         return;
+    // Every question first: a quit that is called off must find the tests still running and the video playing.
+    const std::optional<SavePlan> plan = Commands.PlanSave();
+    if (!plan)
+        return;
     TrackAnalyzePage->OnStopPlay();
-    event->setAccepted(Commands.OnSaveExperiment());
+    const bool saved = Commands.Save(*plan);
+    if (saved)
+        Commands.OnQuit();
+    event->setAccepted(saved);
 }

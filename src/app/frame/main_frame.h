@@ -27,7 +27,7 @@ public:
 
     /// After an exception escaped a handler: ends and stores the running tests as quitting does, with their indices
     /// computed again from their points, stores the trials whose earlier store failed, and notes in `ended` what came
-    /// of each.
+    /// of each. An exception on the way stops neither step; the first one comes out at the end.
     void EndTestsAfterFailure(std::vector<EndedTest>& ended);
 
 signals:
@@ -35,7 +35,8 @@ signals:
     void WM_PAGE_SELECTED(Page page);
 
 protected:
-    /// Asks, ends the running tests and saves. The window stays open when the save is refused or fails.
+    /// Asks every question of the quit, and only then ends the running tests and saves. The window stays open, with
+    /// the tests running, when a question is called off or the save refused; it also stays open when the save fails.
     void closeEvent(QCloseEvent* event) override;
 
 private:

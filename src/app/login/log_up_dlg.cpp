@@ -72,7 +72,8 @@ bool CLogUpDlg::ListUsers() {
     UserList->SetCurSel(0);
     PasswordEdit->setEnabled(!Users.empty());
     PasswordEdit->setFocus();
-    return listed.has_value();
+    AccountsRead = listed.has_value();
+    return AccountsRead;
 }
 
 QString CLogUpDlg::GetDatabasePath() const {

@@ -17,6 +17,9 @@ public:
     // Once it was accepted.
     const QString& GetUserName() const { return UserName; }
     QString GetDatabasePath() const;
+    /// False when the accounts could not be read, say without the settings that open the shared database: nobody can
+    /// log in then, and a start that ends at this dialog was refused.
+    bool CouldReadAccounts() const { return AccountsRead; }
 
     void accept() override;
 
@@ -33,6 +36,7 @@ private:
     QString DatabasePassword;
     CUserInfoTable UserTable;
     std::vector<UserInfoRecord> Users;  ///< In the order of the list.
+    bool AccountsRead = false;
     QString UserName;
     CListBoxEx* UserList;
     QLineEdit* PasswordEdit;
