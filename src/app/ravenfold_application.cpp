@@ -7,6 +7,16 @@
 
 #include <QThread>
 
+#include "base/thread_failure.h"
+
+CRavenfoldApplication::CRavenfoldApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    SetThreadFailureHandler([this](std::exception_ptr error) { Fail(std::move(error)); });
+}
+
+CRavenfoldApplication::~CRavenfoldApplication() {
+    SetThreadFailureHandler({});
+}
+
 int CRavenfoldApplication::Run() {
     Looping = true;
     const int status = exec();
@@ -21,6 +31,15 @@ bool CRavenfoldApplication::notify(QObject* receiver, QEvent* event) {
         return false;
     try {
         return QApplication::notify(receiver, event);
+    } catch (...) {
+        Fail(std::current_exception());
+    }
+    return false;
+}
+
+void CRavenfoldApplication::Fail(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(std::move(failure));
     } catch (const std::bad_alloc& error) {
         Fail(Failure::OutOfMemory, error.what());
     } catch (const std::exception& error) {
@@ -28,7 +47,6 @@ bool CRavenfoldApplication::notify(QObject* receiver, QEvent* event) {
     } catch (...) {
         Fail(Failure::Error, "unknown exception");
     }
-    return false;
 }
 
 std::optional<Failure> CRavenfoldApplication::GetFailure() const {
@@ -38,7 +56,7 @@ std::optional<Failure> CRavenfoldApplication::GetFailure() const {
 
 void CRavenfoldApplication::Fail(Failure failure, const char* what) {
     // For whoever looks into it; the operator can do nothing with the library's words.
-    std::fprintf(stderr, "exception in an event handler: %s\n", what);
+    std::fprintf(stderr, "exception that ends the run: %s\n", what);
     {
         const std::scoped_lock lock(FailureLock);
         if (!FirstFailure)

@@ -10,6 +10,7 @@
 #include "base/files.h"
 #include "base/notice.h"
 #include "base/own_files.h"
+#include "base/thread_failure.h"
 
 namespace {
 
@@ -149,6 +150,8 @@ void CVideoRecorder::WriteRecordedFrame(const cv::Mat& frame, float elapsed, QDa
 void CVideoRecorder::HandOver(cv::Mat frame, int copies) {
     {
         const std::lock_guard lock(QueueLock);
+        if (Failed)
+            return;
         const std::size_t bound = static_cast<std::size_t>(kQueuedSeconds) * std::max(Fps, 1);
         if (Queue.size() >= bound && Queue.back().File == Current && Queue.back().Copies > 0) {
             Queue.back().Copies += copies;
@@ -179,8 +182,10 @@ void CVideoRecorder::Finish(QDate today, bool spaceLow) {
     file.SpaceLow = spaceLow;
     {
         const std::lock_guard lock(QueueLock);
-        Queue.push_back({std::move(Current), {}, 0});
+        if (!Failed)
+            Queue.push_back({Current, {}, 0});
     }
+    Current.reset();
     QueueChanged.notify_all();
     Members.clear();
 }
@@ -193,6 +198,22 @@ QString CVideoRecorder::BasePath(QDate day) const {
 }
 
 void CVideoRecorder::RunWriter() {
+    if (RunHandingOverFailure([this] { WriteJobs(); }))
+        return;
+    // The run ends now, and the ending stores the tests: nothing may wait for this thread any more. The files are
+    // finished as they stand, under the names that their trials have.
+    std::deque<Job> dropped;
+    {
+        const std::lock_guard lock(QueueLock);
+        Failed = true;
+        WriterBusy = false;
+        dropped.swap(Queue);
+    }
+    QueueChanged.notify_all();
+}
+
+void CVideoRecorder::WriteJobs() {
+    FrameEncoder encode;
     for (;;) {
         Job job;
         {
@@ -203,9 +224,10 @@ void CVideoRecorder::RunWriter() {
             job = std::move(Queue.front());
             Queue.pop_front();
             WriterBusy = true;
+            encode = Encode;
         }
         for (int copy = 0; copy < job.Copies; ++copy)
-            Encode(job.File->Writer, job.Frame);
+            encode(job.File->Writer, job.Frame);
         const bool whole = job.Copies == 0;
         if (whole)
             FinishFile(*job.File);
@@ -239,10 +261,15 @@ void CVideoRecorder::FinishFile(Recording& file) {
         file.FinalPath = finalPath;
 }
 
+void CVideoRecorder::SetEncoder(FrameEncoder encode) {
+    const std::lock_guard lock(QueueLock);
+    Encode = std::move(encode);
+}
+
 void CVideoRecorder::Flush() {
     {
         std::unique_lock lock(QueueLock);
-        QueueChanged.wait(lock, [this] { return Queue.empty() && !WriterBusy; });
+        QueueChanged.wait(lock, [this] { return Failed || (Queue.empty() && !WriterBusy); });
     }
     StoreFinalNames();
 }

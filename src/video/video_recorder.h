@@ -73,8 +73,13 @@ public:
     void StopTrackRecording(const CTrackRecord& trial, QDate today = QDate::currentDate());
 
     /// Waits until every frame that was handed over is written and every finished file is under its final name,
-    /// stored with its trials. Otherwise that happens on the caller's thread as soon as it is free.
+    /// stored with its trials. Otherwise that happens on the caller's thread as soon as it is free. An exception on
+    /// the writer thread goes to the run's ending (base/thread_failure.h); from then on nothing is written or waited
+    /// for, and each trial names its file as it was left.
     void Flush();
+
+    /// Replaces how the frames are encoded, from the next one that the writer thread takes.
+    void SetEncoder(FrameEncoder encode);
 
 private:
     struct Member {
@@ -113,6 +118,7 @@ private:
 
     // On the writer thread.
     void RunWriter();
+    void WriteJobs();
     void FinishFile(Recording& file);
 
     /// On the caller's thread: the trials take the final names of the files that are whole.
@@ -120,7 +126,7 @@ private:
 
     FreeSpaceProbe FreeSpace;
     VideoNameStore StoreNames;
-    FrameEncoder Encode;
+    FrameEncoder Encode;  ///< Guarded by QueueLock.
 
     RecordingSetup Setup;
     std::vector<Member> Members;  ///< In the order in which they joined.
@@ -137,6 +143,8 @@ private:
     std::deque<Job> Queue;
     bool WriterBusy = false;
     bool Stopping = false;
+    /// The writer thread has handed an exception to the run's ending and takes no more work.
+    bool Failed = false;
     std::vector<std::shared_ptr<Recording>> Whole;  ///< Finished by the writer thread, names not yet taken.
     QObject Receiver;  ///< Lives on the caller's thread, which it brings the finished files to.
     std::thread Writer;

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/thread_failure.h"
 #include "support/notice_recorder.h"
 #include "video/frame_queue.h"
 #include "video/tembrol.h"
@@ -119,6 +120,7 @@ protected:
     std::atomic<bool> AllHandedOver = false;
     /// Whether any frame was encoded before the last one had been handed over.
     std::atomic<bool> EncodedEarly = false;
+    std::atomic<bool> EncoderThrows = false;
     CVideoRecorder Recorder{[this](const QString&) { return FreeBytes; },
                             [this](const std::vector<CTrackRecord*>& renamed) {
                                 for (const CTrackRecord* trial : renamed)
@@ -128,6 +130,8 @@ protected:
                                 return StoreSucceeds;
                             },
                             [this](CAviWriter& file, const cv::Mat& frame) {
+                                if (EncoderThrows)
+                                    throw std::runtime_error("thrown by the encoder");
                                 WriterGate.Pass();
                                 EncodedEarly = EncodedEarly || !AllHandedOver;
                                 file.WriteFrame(frame);
@@ -343,6 +347,31 @@ TEST_F(VideoRecorder, EndsBeforeTheDiskIsFullAndStartsNoneOnAFullOne) {
     Stop(late, kDay);
     EXPECT_THAT(FrameNumbers(late.VideoRecordFileName), ElementsAre(7));
     EXPECT_THAT(Notices.Take(), IsEmpty());
+}
+
+TEST_F(VideoRecorder, HandsAnExceptionOnItsThreadToTheRunsEndingAndHoldsNothingUp) {
+    std::mutex lock;
+    std::vector<std::exception_ptr> failures;
+    const ThreadFailureHandler before = SetThreadFailureHandler([&](std::exception_ptr failure) {
+        const std::lock_guard guard(lock);
+        failures.push_back(std::move(failure));
+    });
+    Recorder.StartTrackRecording(A, Setup, kDay);
+    Write(1, 0.1f);
+    EXPECT_THAT(Flushed(), IsEmpty());
+    EncoderThrows = true;
+    Write(2, 1.1f);
+    // The ending stops the tests and waits for the recording, which must not wait for a thread that is gone.
+    EXPECT_THAT(Flushed(), IsEmpty());
+    Write(3, 2.2f);
+    EXPECT_THAT(Stop(A, kDay.addDays(1)), IsEmpty());
+    SetThreadFailureHandler(before);
+
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_THROW(std::rethrow_exception(failures.front()), std::runtime_error);
+    // The trial names the file as it was left, which holds what was written before.
+    EXPECT_EQ(A.VideoRecordFileName, Folder.filePath("Video/2026/03/09/旷场_A.avi"));
+    EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), ElementsAre(1));
 }
 
 }  // namespace
