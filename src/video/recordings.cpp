@@ -1,0 +1,225 @@
+#include "video/recordings.h"
+
+#include <algorithm>
+#include <map>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include "base/own_files.h"
+#include "persistence/tables/track_record_table.h"
+
+namespace {
+
+/// A recording whose playing time falls short of its trial's by more than this is told, in seconds. The recorder
+/// pads each whole second to the frame rate, but not the last one, which may hold a single frame.
+constexpr double kLastSecond = 1.0;
+/// How much of the account the box shows itself, in characters; the rest is in the text file.
+constexpr int kShownCharacters = 400;
+constexpr auto kReportName = "录像检查.txt";
+
+/// Which file a name leads to, so that two names of one file are known as one.
+struct FileId {
+    dev_t Device = 0;
+    ino_t Inode = 0;
+    auto operator<=>(const FileId&) const = default;
+};
+
+std::optional<FileId> IdOf(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileId{status.st_dev, status.st_ino};
+}
+
+/// The recordings in the folder and the real folders below it; links and what they lead to are passed over.
+void FindRecordings(const QString& folder, std::map<QString, FileId>& found) {
+    const QDir::Filters kinds = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    for (const QString& name : QDir(folder).entryList(kinds, QDir::Name)) {
+        const QString path = folder + '/' + name;
+        const PathKind kind = KindAt(path);
+        if (kind == PathKind::Folder)
+            FindRecordings(path, found);
+        else if (kind == PathKind::File && name.endsWith(".avi", Qt::CaseInsensitive))
+            if (const std::optional<FileId> id = IdOf(path))
+                found.emplace(path, *id);
+    }
+}
+
+quint32 Word(const QByteArray& bytes, qsizetype at) {
+    return at + 4 <= bytes.size() ? qFromLittleEndian<quint32>(bytes.constData() + at) : 0;
+}
+
+/// Walks the chunks of an AVI file: its header gives the rate and, for a finished file, the number of frames; a file
+/// that was cut off has only its frames, which are counted.
+class AviLength {
+public:
+    explicit AviLength(const QString& path) : File(path) {}
+
+    std::optional<double> Seconds() {
+        if (!File.open(QIODevice::ReadOnly) || Read(0, 12).left(4) != "RIFF")
+            return std::nullopt;
+        const qint64 size = File.size();
+        // A finished file's first part ends where its size says; an open one bears a placeholder there.
+        const qint64 firstPart = qint64{Word(Read(4, 4), 0)} + 8;
+        const bool finished = firstPart <= size;
+        Walk(12, finished ? firstPart : size, !finished);
+        const quint32 frames = finished ? std::max(HeaderFrames, OpenDmlFrames) : Counted;
+        if (frames == 0 || Rate == 0 || Scale == 0)
+            return std::nullopt;
+        return double(frames) * Scale / Rate;
+    }
+
+private:
+    QByteArray Read(qint64 at, qint64 bytes) { return File.seek(at) ? File.read(bytes) : QByteArray(); }
+
+    /// The chunks from `from` to `to`; in a list of frames they are counted when `count`.
+    void Walk(qint64 from, qint64 to, bool count, bool frames = false) {
+        for (qint64 at = from; at + 8 <= to;) {
+            const QByteArray head = Read(at, 12);
+            if (head.size() < 8)
+                return;
+            const QByteArray id = head.left(4);
+            const qint64 bytes = Word(head, 4);
+            const qint64 end = at + 8 + bytes + (bytes & 1);
+            if (frames) {
+                if (!count)
+                    return;
+                // A frame whose bytes were not all written is not in the file.
+                if ((id.endsWith("dc") || id.endsWith("db")) && end <= File.size() + (bytes & 1))
+                    ++Counted;
+            } else if (id == "LIST" && head.size() == 12) {
+                const QByteArray type = head.mid(8, 4);
+                const qint64 listEnd = std::min(end, to);
+                if (type == "movi")
+                    Walk(at + 12, count ? File.size() : listEnd, count, true);
+                else if (type == "hdrl" || type == "strl" || type == "odml")
+                    Walk(at + 12, listEnd, count);
+            } else if (id == "avih") {
+                HeaderFrames = Word(Read(at + 8, 20), 16);
+            } else if (id == "strh" && !Rate) {
+                const QByteArray header = Read(at + 8, 36);
+                if (header.left(4) == "vids") {
+                    Scale = Word(header, 20);
+                    Rate = Word(header, 24);
+                    HeaderFrames = std::max(HeaderFrames, Word(header, 32));
+                }
+            } else if (id == "dmlh") {
+                OpenDmlFrames = Word(Read(at + 8, 4), 0);
+            }
+            if (bytes == 0xFFFFFFFF)
+                return;
+            at = end;
+        }
+    }
+
+    QFile File;
+    quint32 Scale = 0, Rate = 0;
+    quint32 HeaderFrames = 0, OpenDmlFrames = 0, Counted = 0;
+};
+
+QString Seconds(double seconds) {
+    return QString::number(seconds, 'f', 1) + " 秒";
+}
+
+}  // namespace
+
+std::optional<double> RecordingSeconds(const QString& path) {
+    return AviLength(path).Seconds();
+}
+
+RecordingCheck CheckRecordings(CDbConnection& connection, const QString& userDataFolder) {
+    std::vector<CTrackRecordTable::RecordedTrial> trials;
+    if (!connection.IsOpen() || !connection.Atomically(u"读取录像文件名称异常", [&] {
+            trials = CTrackRecordTable(connection).LoadRecordedTrials();
+        }))
+        return {};
+
+    const QDir userFolder(userDataFolder);
+    std::map<QString, FileId> files;
+    if (const QString video = userDataFolder + "/Video"; KindAt(video) == PathKind::Folder)
+        FindRecordings(video, files);
+
+    RecordingCheck check;
+    std::map<QString, FileId> named;
+    for (const auto& trial : trials) {
+        const QString path = QDir::cleanPath(userFolder.absoluteFilePath(trial.VideoFileName));
+        TrialRecording recording{trial.TrackName, userFolder.relativeFilePath(path), trial.Duration};
+        const auto file = files.find(path);
+        if (file == files.end()) {
+            check.Missing.push_back(recording);
+            continue;
+        }
+        named.insert(*file);
+        recording.Bytes = QFileInfo(path).size();
+        recording.RecordedSeconds = RecordingSeconds(path);
+        if (recording.RecordedSeconds.value_or(0) + kLastSecond < trial.Duration)
+            check.Short.push_back(recording);
+    }
+    for (const auto& [path, id] : files) {
+        if (named.contains(path))
+            continue;
+        const auto same = std::ranges::find(named, id, [](const auto& entry) { return entry.second; });
+        if (same != named.end())
+            check.SecondNames.push_back({userFolder.relativeFilePath(path), userFolder.relativeFilePath(same->first)});
+        else
+            check.Unnamed << userFolder.relativeFilePath(path);
+    }
+    return check;
+}
+
+std::optional<QString> TellRecordingCheck(const RecordingCheck& check, const QString& userDataFolder) {
+    if (check.IsEmpty())
+        return std::nullopt;
+    const auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
+    QStringList parts, counts;
+    if (!check.Short.empty()) {
+        QStringList lines{"以下轨迹事件的录像比测试短,可能是录像时程序意外结束或磁盘已满,录像只含开头部分:"};
+        for (const TrialRecording& trial : check.Short)
+            lines << QString("%1:测试 %2,录像 %3(%4 字节),%5")
+                         .arg(trial.TrialName, Seconds(trial.TrialSeconds),
+                              trial.RecordedSeconds ? Seconds(*trial.RecordedSeconds) : "为空")
+                         .arg(trial.Bytes)
+                         .arg(native(trial.Path));
+        parts << lines.join('\n');
+        counts << QString("%1 个轨迹事件的录像比测试短").arg(check.Short.size());
+    }
+    if (!check.Missing.empty()) {
+        QStringList lines{"以下轨迹事件记录的录像文件不在原处,或不是用户文件夹中的普通文件:"};
+        for (const TrialRecording& trial : check.Missing)
+            lines << QString("%1:%2").arg(trial.TrialName, native(trial.Path));
+        parts << lines.join('\n');
+        counts << QString("%1 个轨迹事件的录像文件不在原处").arg(check.Missing.size());
+    }
+    if (!check.Unnamed.isEmpty()) {
+        QStringList lines{
+            "以下录像文件没有任何轨迹事件记录它,可能是录像时程序意外结束留下的(文件可能不完整),或其轨迹事件已被删除。"
+            "请查看后自行保留或删除:"};
+        for (const QString& path : check.Unnamed)
+            lines << native(path);
+        parts << lines.join('\n');
+        counts << QString("%1 个录像文件没有轨迹事件记录它").arg(check.Unnamed.size());
+    }
+    if (!check.SecondNames.empty()) {
+        QStringList lines{"以下录像文件是轨迹事件所记录录像的另一个名称(同一个完整的文件),可删除这个名称:"};
+        for (const SecondName& second : check.SecondNames)
+            lines << QString("%1(即 %2)").arg(native(second.Path), native(second.NamedAs));
+        parts << lines.join('\n');
+        counts << QString("%1 个录像文件有两个名称").arg(check.SecondNames.size());
+    }
+    const QString account = "录像检查(路径在用户文件夹中):\n\n" + parts.join("\n\n");
+
+    const QString reportPath = userDataFolder + '/' + kReportName;
+    QSaveFile report(reportPath);
+    const bool written = OwnFileRefusal(reportPath).isEmpty() && report.open(QIODevice::WriteOnly) &&
+                         report.write(account.toUtf8()) >= 0 && report.commit();
+    if (account.size() <= kShownCharacters)
+        return written ? account + "\n\n以上内容也已写入:" + native(reportPath) : account;
+    if (!written)
+        return "录像检查:" + counts.join(",") + "。无法写入清单文件:" + native(reportPath);
+    return "录像检查:" + counts.join(",") + "。\n每个文件的名称和说明见:" + native(reportPath);
+}
