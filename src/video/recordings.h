@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include "video/avi_length.h"
+
 class CDbConnection;
 
 /// A recording that a stored trial names, as it was found.
@@ -44,10 +46,6 @@ struct RecordingCheck {
 /// Without the trials (the database is not open or cannot be read) it finds nothing, since every recording would
 /// seem to be no trial's. Costs one query, one walk through the folder and a look at the head of each named file.
 RecordingCheck CheckRecordings(CDbConnection& connection, const QString& userDataFolder);
-
-/// How long the AVI file plays, in seconds, from its header when it was finished and by counting its frames when it
-/// was cut off; nothing when it holds no frame.
-std::optional<double> RecordingSeconds(const QString& path);
 
 /// What the operator is told of it: one text, short enough for a box on the smallest screen, and the whole account
 /// written to a text file in the user's folder that the text names. Nothing when all is in order.

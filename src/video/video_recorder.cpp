@@ -11,6 +11,7 @@
 #include "base/notice.h"
 #include "base/own_files.h"
 #include "base/thread_failure.h"
+#include "video/avi_length.h"
 
 namespace {
 
@@ -226,7 +227,7 @@ void CVideoRecorder::WriteJobs() {
             WriterBusy = true;
             encode = Encode;
         }
-        for (int copy = 0; copy < job.Copies; ++copy)
+        for (int copy = 0; copy < job.Copies; ++copy, ++job.File->Encoded)
             encode(job.File->Writer, job.Frame);
         const bool whole = job.Copies == 0;
         if (whole)
@@ -246,6 +247,7 @@ void CVideoRecorder::WriteJobs() {
 
 void CVideoRecorder::FinishFile(Recording& file) {
     file.Writer.Close();
+    file.KeptSeconds = RecordingSeconds(file.Path);
     if (file.FinalBase.isEmpty())
         return;
     // A second name for the same file, which never replaces one that is there. Where that cannot be made the file
@@ -296,8 +298,18 @@ void CVideoRecorder::StoreFinalNames() {
         }
         // By its name: it stays in the day's video folder, where the replay finds it.
         const QString name = QFileInfo(file->FinalPath.isEmpty() ? file->Path : file->FinalPath).fileName();
+        const QString kept = file->KeptSeconds
+                                 ? QString("保留了开头 %1 秒").arg(QString::number(*file->KeptSeconds, 'f', 1))
+                                 : QString("为空,没有保留任何录像");
+        // Half a frame short is a frame lost.
+        const double fps = std::max(file->Fps, 1);
+        const double written = (file->Encoded - 0.5) / fps;
         if (file->SpaceLow)
-            Notify(QString("磁盘剩余空间不足,录像已停止,测试继续进行,录像文件:%1").arg(name), "录像");
+            Notify(QString("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:%1 %2").arg(name, kept), "录像");
+        else if (file->KeptSeconds.value_or(0) < written)
+            Notify(QString("写入录像文件出错(磁盘可能已满),录像文件:%1 %2,已录下 %3 秒。测试不受影响")
+                       .arg(name, kept, QString::number(file->Encoded / fps, 'f', 1)),
+                   "录像");
         if (file->Replaced > 0)
             Notify(QString("磁盘写入太慢,录像文件:%1 中有 %2 帧未能录下,以前一帧代替。测试不受影响")
                        .arg(name)

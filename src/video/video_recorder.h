@@ -44,7 +44,9 @@ void EncodeFrame(CAviWriter& file, const cv::Mat& frame);
 /// never names a file that is not there. The trials must outlive the recording.
 ///
 /// A recording never fills its disk: the database beside it must still take the trials. It does not start with less
-/// than kSafeMargin free, and it ends, whole and readable, when the free space falls below that.
+/// than kSafeMargin free, and it ends, whole and readable, when the free space falls below that. Writes that fail
+/// all the same (another program filled the disk meanwhile) leave no sign but a file that plays for less than was
+/// written, so each finished file is measured, and the operator is told what it kept.
 class CVideoRecorder {
 public:
     /// In bytes. Minutes of video, and far more than the trials that run meanwhile need in the database.
@@ -89,9 +91,10 @@ private:
     /// One file, from its opening to its final name.
     struct Recording {
         Recording(const QString& path, cv::Size size, int fps)
-            : Writer(path, size.width, size.height, fps), Path(path) {}
+            : Writer(path, size.width, size.height, fps), Path(path), Fps(fps) {}
         CAviWriter Writer;
         QString Path;  ///< Where it is while it is written, and what its trials are named.
+        int Fps;
         // Set by the caller's thread before the writer thread finishes the file.
         std::vector<CTrackRecord*> Trials;
         QString FinalBase;   ///< Without a counter or the extension.
@@ -99,7 +102,9 @@ private:
         bool SpaceLow = false;
         int Replaced = 0;  ///< Frames recorded as copies because the disk fell behind.
         // Set by the writer thread.
-        QString FinalPath;  ///< Empty when the file keeps its first name.
+        QString FinalPath;                  ///< Empty when the file keeps its first name.
+        int Encoded = 0;                    ///< Frames given to the encoder.
+        std::optional<double> KeptSeconds;  ///< What the finished file plays; nothing when it holds no frame.
     };
     struct Job {
         std::shared_ptr<Recording> File;
