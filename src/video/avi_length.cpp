@@ -17,9 +17,10 @@ class AviLength {
 public:
     explicit AviLength(const QString& path) : File(path) {}
 
-    std::optional<double> Seconds() {
-        if (!File.open(QIODevice::ReadOnly) || Read(0, 12).left(4) != "RIFF")
-            return std::nullopt;
+    RecordingLength Measure() {
+        // Unbuffered: a cut-off file is walked a few bytes a frame.
+        if (!File.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || Read(0, 12).left(4) != "RIFF")
+            return {};
         const qint64 size = File.size();
         // A finished file's first part ends where its size says; an open one bears a placeholder there.
         const qint64 firstPart = qint64{Word(Read(4, 4), 0)} + 8;
@@ -27,8 +28,8 @@ public:
         Walk(12, finished ? firstPart : size, !finished);
         const quint32 frames = finished ? std::max(HeaderFrames, OpenDmlFrames) : Counted;
         if (frames == 0 || Rate == 0 || Scale == 0)
-            return std::nullopt;
-        return double(frames) * Scale / Rate;
+            return {std::nullopt, finished};
+        return {double(frames) * Scale / Rate, finished};
     }
 
 private:
@@ -81,6 +82,6 @@ private:
 
 }  // namespace
 
-std::optional<double> RecordingSeconds(const QString& path) {
-    return AviLength(path).Seconds();
+RecordingLength MeasureRecording(const QString& path) {
+    return AviLength(path).Measure();
 }

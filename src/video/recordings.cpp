@@ -80,8 +80,10 @@ RecordingCheck CheckRecordings(CDbConnection& connection, const QString& userDat
         }
         named.insert(*file);
         recording.Bytes = QFileInfo(path).size();
-        recording.RecordedSeconds = RecordingSeconds(path);
-        if (recording.RecordedSeconds.value_or(0) + kLastSecond < trial.Duration)
+        const RecordingLength length = MeasureRecording(path);
+        recording.RecordedSeconds = length.Seconds;
+        recording.Finished = length.Finished;
+        if (!length.Finished || length.Seconds.value_or(0) + kLastSecond < trial.Duration)
             check.Short.push_back(recording);
     }
     for (const auto& [path, id] : files) {
@@ -102,7 +104,7 @@ std::optional<QString> TellRecordingCheck(const RecordingCheck& check, const QSt
     const auto native = [](const QString& path) { return QDir::toNativeSeparators(path); };
     QStringList parts, counts;
     if (!check.Short.empty()) {
-        QStringList lines{"以下轨迹事件的录像比测试短,可能是录像时程序意外结束或磁盘已满,录像只含开头部分:"};
+        QStringList lines{"以下轨迹事件的录像不完整,可能是录像时程序意外结束或磁盘已满,录像只含开头部分:"};
         for (const TrialRecording& trial : check.Short)
             lines << QString("%1:测试 %2,录像 %3(%4 字节),%5")
                          .arg(trial.TrialName, Seconds(trial.TrialSeconds),
@@ -110,7 +112,7 @@ std::optional<QString> TellRecordingCheck(const RecordingCheck& check, const QSt
                          .arg(trial.Bytes)
                          .arg(native(trial.Path));
         parts << lines.join('\n');
-        counts << QString("%1 个轨迹事件的录像比测试短").arg(check.Short.size());
+        counts << QString("%1 个轨迹事件的录像不完整").arg(check.Short.size());
     }
     if (!check.Missing.empty()) {
         QStringList lines{"以下轨迹事件记录的录像文件不在原处,或不是用户文件夹中的普通文件:"};

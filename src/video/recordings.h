@@ -17,6 +17,7 @@ struct TrialRecording {
     qint64 Bytes = 0;
     /// How long the file plays; nothing when not one frame of it can be found.
     std::optional<double> RecordedSeconds;
+    bool Finished = false;  ///< Its writer finished it.
 };
 
 /// A second name of a recording that a trial names: the program ended between giving the file its final name and
@@ -31,8 +32,8 @@ struct RecordingCheck {
     /// Recordings that no stored trial names: left by a program that ended while it recorded, or by a deleted trial.
     QStringList Unnamed;
     std::vector<SecondName> SecondNames;
-    /// Trials whose recording is empty or plays for a shorter time than they were tested: the program ended while
-    /// the frames still waited to be written, or the disk was full.
+    /// Trials whose recording is empty, was never finished, or plays for a shorter time than they were tested: the
+    /// program ended while the frames still waited to be written, or the disk was full.
     std::vector<TrialRecording> Short;
     /// Trials whose recording is not where their row says.
     std::vector<TrialRecording> Missing;

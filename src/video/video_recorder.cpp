@@ -247,7 +247,7 @@ void CVideoRecorder::WriteJobs() {
 
 void CVideoRecorder::FinishFile(Recording& file) {
     file.Writer.Close();
-    file.KeptSeconds = RecordingSeconds(file.Path);
+    file.KeptSeconds = MeasureRecording(file.Path).Seconds;
     if (file.FinalBase.isEmpty())
         return;
     // A second name for the same file, which never replaces one that is there. Where that cannot be made the file

@@ -208,6 +208,7 @@ TEST(Recordings, ARecordingCutShortByAKillAfterItsTrialWasStoredIsToldWithBothLe
         EXPECT_EQ(cut.Bytes, QFileInfo(path).size());
         EXPECT_LT(cut.RecordedSeconds.value_or(0) + 1, cut.TrialSeconds);
         EXPECT_EQ(cut.RecordedSeconds.has_value(), after.count() > 0);
+        EXPECT_FALSE(cut.Finished);
         EXPECT_THAT(check.Unnamed, IsEmpty());
 
         const QString told = *TellRecordingCheck(check, user.Folder.UserFolder);
@@ -220,19 +221,30 @@ TEST(Recordings, ARecordingCutShortByAKillAfterItsTrialWasStoredIsToldWithBothLe
     }
 }
 
-TEST(Recordings, TheLengthOfAFinishedRecordingIsItsHeaders) {
-    const QTemporaryDir folder;
+TEST(Recordings, AFinishedRecordingIsToldOnlyWhenItIsShorterThanItsTrial) {
+    UserRecordings user;
     CVideoRecorder recorder;
     CTrackRecord trial("对照组-动物 1");
-    trial.TrackName = "A";
+    trial.TrackName = "对照组-动物 1-1";
     trial.VideoRecord = true;
     trial.FrameRate = 15;
-    recorder.StartTrackRecording(trial, {folder.path(), "实验", {64, 48}}, kDay);
+    recorder.StartTrackRecording(trial, {user.Folder.UserFolder, "实验一", {64, 48}}, kDay);
     for (int frame = 0; frame < 60; ++frame)
         recorder.WriteRecordedFrame(cv::Mat(48, 64, CV_8UC3, cv::Scalar::all(frame)), frame / 15.0f, kDay);
     recorder.StopTrackRecording(trial, kDay);
     recorder.Flush();
-    EXPECT_DOUBLE_EQ(RecordingSeconds(trial.VideoRecordFileName).value_or(0), 4.0);
+    const RecordingLength length = MeasureRecording(trial.VideoRecordFileName);
+    EXPECT_TRUE(length.Finished);
+    EXPECT_DOUBLE_EQ(length.Seconds.value_or(0), 4.0);
+
+    // The last second of a slow camera is not padded; a recording that the full disk ended is shorter by far.
+    user.StoreTrial("对照组-动物 1-1", trial.VideoRecordFileName, 4.9);
+    EXPECT_THAT(user.Check().Short, IsEmpty());
+    user.StoreTrial("对照组-动物 1-2", trial.VideoRecordFileName, 5.1);
+    const RecordingCheck check = user.Check();
+    ASSERT_EQ(check.Short.size(), 1u);
+    EXPECT_EQ(check.Short[0].TrialName, "对照组-动物 1-2");
+    EXPECT_EQ(check.Short[0].RecordedSeconds, 4.0);
 }
 
 TEST(Recordings, WithoutTheTrialsNoRecordingIsListed) {
