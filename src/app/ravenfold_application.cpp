@@ -10,7 +10,12 @@
 #include "base/thread_failure.h"
 
 CRavenfoldApplication::CRavenfoldApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    SetThreadFailureHandler([this](std::exception_ptr error) { Fail(std::move(error)); });
+    SetThreadFailureHandler([this](std::exception_ptr error) {
+        // Once the run is failing, its ending needs none of these threads, and must not be halted again.
+        if (!HasFailed())
+            return Fail(std::move(error));
+        std::fprintf(stderr, "exception on a thread while the run ends\n");
+    });
 }
 
 CRavenfoldApplication::~CRavenfoldApplication() {
