@@ -4,6 +4,7 @@
 #include <map>
 #include <sys/stat.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -137,7 +138,10 @@ std::optional<QString> TellRecordingCheck(const RecordingCheck& check, const QSt
         parts << lines.join('\n');
         counts << QString("%1 个录像文件有两个名称").arg(check.SecondNames.size());
     }
-    const QString account = "录像检查(路径在用户文件夹中):\n\n" + parts.join("\n\n");
+    // Dated, since the file stays until a later login finds something to tell.
+    const QString account =
+        QString("录像检查(%1,路径在用户文件夹中):\n\n").arg(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm")) +
+        parts.join("\n\n");
 
     const QString reportPath = userDataFolder + '/' + kReportName;
     QSaveFile report(reportPath);
