@@ -30,15 +30,20 @@ struct FileId {
     auto operator<=>(const FileId&) const = default;
 };
 
-std::optional<FileId> IdOf(const QString& path) {
+struct FoundFile {
+    FileId Id;
+    qint64 Bytes = 0;
+};
+
+std::optional<FoundFile> Look(const QString& path) {
     struct stat status {};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
-    return FileId{status.st_dev, status.st_ino};
+    return FoundFile{{status.st_dev, status.st_ino}, status.st_size};
 }
 
 /// The recordings in the folder and the real folders below it; links and what they lead to are passed over.
-void FindRecordings(const QString& folder, std::map<QString, FileId>& found) {
+void FindRecordings(const QString& folder, std::map<QString, FoundFile>& found) {
     const QDir::Filters kinds = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
     for (const QString& name : QDir(folder).entryList(kinds, QDir::Name)) {
         const QString path = folder + '/' + name;
@@ -46,8 +51,8 @@ void FindRecordings(const QString& folder, std::map<QString, FileId>& found) {
         if (kind == PathKind::Folder)
             FindRecordings(path, found);
         else if (kind == PathKind::File && name.endsWith(".avi", Qt::CaseInsensitive))
-            if (const std::optional<FileId> id = IdOf(path))
-                found.emplace(path, *id);
+            if (const std::optional<FoundFile> file = Look(path))
+                found.emplace(path, *file);
     }
 }
 
@@ -65,12 +70,13 @@ RecordingCheck CheckRecordings(CDbConnection& connection, const QString& userDat
         return {};
 
     const QDir userFolder(userDataFolder);
-    std::map<QString, FileId> files;
+    std::map<QString, FoundFile> files;
     if (const QString video = userDataFolder + "/Video"; KindAt(video) == PathKind::Folder)
         FindRecordings(video, files);
 
     RecordingCheck check;
-    std::map<QString, FileId> named;
+    std::map<FileId, QString> named;              ///< The files that trials name, by what they are.
+    std::map<QString, RecordingLength> measured;  ///< Trials that shared a recording name it alike.
     for (const auto& trial : trials) {
         const QString path = QDir::cleanPath(userFolder.absoluteFilePath(trial.VideoFileName));
         TrialRecording recording{trial.TrackName, userFolder.relativeFilePath(path), trial.Duration};
@@ -79,22 +85,25 @@ RecordingCheck CheckRecordings(CDbConnection& connection, const QString& userDat
             check.Missing.push_back(recording);
             continue;
         }
-        named.insert(*file);
-        recording.Bytes = QFileInfo(path).size();
-        const RecordingLength length = MeasureRecording(path);
+        named.emplace(file->second.Id, path);
+        recording.Bytes = file->second.Bytes;
+        auto known = measured.find(path);
+        if (known == measured.end())
+            known = measured.emplace(path, MeasureRecording(path)).first;
+        const RecordingLength& length = known->second;
         recording.RecordedSeconds = length.Seconds;
         recording.Finished = length.Finished;
         if (!length.Finished || length.Seconds.value_or(0) + kLastSecond < trial.Duration)
             check.Short.push_back(recording);
     }
-    for (const auto& [path, id] : files) {
-        if (named.contains(path))
+    for (const auto& [path, file] : files) {
+        if (measured.contains(path))
             continue;
-        const auto same = std::ranges::find(named, id, [](const auto& entry) { return entry.second; });
-        if (same != named.end())
-            check.SecondNames.push_back({userFolder.relativeFilePath(path), userFolder.relativeFilePath(same->first)});
-        else
+        const auto same = named.find(file.Id);
+        if (same == named.end())
             check.Unnamed << userFolder.relativeFilePath(path);
+        else
+            check.SecondNames.push_back({userFolder.relativeFilePath(path), userFolder.relativeFilePath(same->second)});
     }
     return check;
 }
