@@ -189,6 +189,10 @@ TEST(Recordings, ARecordingUnderTwoNamesIsWhole) {
     EXPECT_EQ(check.SecondNames[0].NamedAs, kLost);
     const QString told = *TellRecordingCheck(check, user.Folder.UserFolder);
     EXPECT_FALSE(told.contains("不完整")) << told;
+
+    // A trial that names the other name makes it no spare one.
+    user.StoreTrial("对照组-动物 3-1", final, 1);
+    EXPECT_TRUE(user.Check().IsEmpty());
 }
 
 TEST(Recordings, ARecordingCutShortByAKillAfterItsTrialWasStoredIsToldWithBothLengths) {
