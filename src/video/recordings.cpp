@@ -154,11 +154,13 @@ std::optional<QString> TellRecordingCheck(const RecordingCheck& check, const QSt
 
     const QString reportPath = userDataFolder + '/' + kReportName;
     QSaveFile report(reportPath);
-    const bool written = OwnFileRefusal(reportPath).isEmpty() && report.open(QIODevice::WriteOnly) &&
-                         report.write(account.toUtf8()) >= 0 && report.commit();
+    QString refusal = OwnFileRefusal(reportPath);
+    if (refusal.isEmpty() &&
+        !(report.open(QIODevice::WriteOnly) && report.write(account.toUtf8()) >= 0 && report.commit()))
+        refusal = native(reportPath) + ":" + report.errorString();
     if (account.size() <= kShownCharacters)
-        return written ? account + "\n\n以上内容也已写入:" + native(reportPath) : account;
-    if (!written)
-        return "录像检查:" + counts.join(",") + "。无法写入清单文件:" + native(reportPath);
+        return refusal.isEmpty() ? account + "\n\n以上内容也已写入:" + native(reportPath) : account;
+    if (!refusal.isEmpty())
+        return "录像检查:" + counts.join(",") + "。无法写入清单文件," + refusal;
     return "录像检查:" + counts.join(",") + "。\n每个文件的名称和说明见:" + native(reportPath);
 }

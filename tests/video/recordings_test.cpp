@@ -284,4 +284,10 @@ TEST(Recordings, TheBoxStaysShortAndTheFileNamesEveryRecording) {
     const QString account = QString::fromUtf8(file.readAll());
     for (const QString& path : planted)
         EXPECT_TRUE(account.contains(QDir::toNativeSeparators(path))) << path;
+
+    // Where the list cannot be written, the box says why.
+    ASSERT_TRUE(QFile::remove(report) && QDir().mkdir(report));
+    const QString refused = *TellRecordingCheck(user.Check(), user.Folder.UserFolder);
+    EXPECT_LE(refused.size(), 400);
+    EXPECT_TRUE(refused.contains("无法写入清单文件," + QDir::toNativeSeparators(report))) << refused;
 }
