@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr int kDeepestList = 4;
+
 quint32 Word(const QByteArray& bytes, qsizetype at) {
     return at + 4 <= bytes.size() ? qFromLittleEndian<quint32>(bytes.constData() + at) : 0;
 }
@@ -36,7 +38,10 @@ private:
     QByteArray Read(qint64 at, qint64 bytes) { return File.seek(at) ? File.read(bytes) : QByteArray(); }
 
     /// The chunks from `from` to `to`; in a list of frames they are counted when `count`.
-    void Walk(qint64 from, qint64 to, bool count, bool frames = false) {
+    void Walk(qint64 from, qint64 to, bool count, bool frames = false, int depth = 0) {
+        // The header's lists are two deep; a damaged file may claim any depth.
+        if (depth > kDeepestList)
+            return;
         for (qint64 at = from; at + 8 <= to;) {
             const QByteArray head = Read(at, 12);
             if (head.size() < 8)
@@ -54,9 +59,9 @@ private:
                 const QByteArray type = head.mid(8, 4);
                 const qint64 listEnd = std::min(end, to);
                 if (type == "movi")
-                    Walk(at + 12, count ? File.size() : listEnd, count, true);
+                    Walk(at + 12, count ? File.size() : listEnd, count, true, depth + 1);
                 else if (type == "hdrl" || type == "strl" || type == "odml")
-                    Walk(at + 12, listEnd, count);
+                    Walk(at + 12, listEnd, count, false, depth + 1);
             } else if (id == "avih") {
                 HeaderFrames = Word(Read(at + 8, 20), 16);
             } else if (id == "strh" && !Rate) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 #include <QDir>
@@ -249,6 +250,52 @@ TEST(Recordings, AFinishedRecordingIsToldOnlyWhenItIsShorterThanItsTrial) {
     ASSERT_EQ(check.Short.size(), 1u);
     EXPECT_EQ(check.Short[0].TrialName, "对照组-动物 1-2");
     EXPECT_EQ(check.Short[0].RecordedSeconds, 4.0);
+}
+
+TEST(Recordings, ACutOffOrDamagedFileIsMeasuredByTheFramesWhollyInIt) {
+    const QTemporaryDir folder;
+    CVideoRecorder recorder;
+    CTrackRecord trial("对照组-动物 1");
+    trial.TrackName = "A";
+    trial.VideoRecord = true;
+    trial.FrameRate = 15;
+    recorder.StartTrackRecording(trial, {folder.path(), "实验", {64, 48}}, kDay);
+    cv::Mat noise(48, 64, CV_8UC3);
+    for (int frame = 0; frame < 60; ++frame) {
+        cv::randu(noise, 0, 255);
+        recorder.WriteRecordedFrame(noise, frame / 15.0f, kDay);
+    }
+    recorder.StopTrackRecording(trial, kDay);
+    recorder.Flush();
+    QFile finished(trial.VideoRecordFileName);
+    ASSERT_TRUE(finished.open(QIODevice::ReadOnly));
+    const QByteArray whole = finished.readAll();
+    // The indexes after the frames name them too.
+    qsizetype indexes = whole.indexOf("idx1");
+    if (const qsizetype odml = whole.indexOf("ix00"); odml > 0)
+        indexes = std::min(indexes, odml);
+    const qsizetype lastFrame = whole.lastIndexOf("00dc", indexes);
+
+    QByteArray nested = QByteArray("RIFF\xff\xff\xff\xff") + "AVI ";
+    for (int list = 0; list < 200000; ++list)
+        nested += QByteArray("LIST\xf0\xff\xff\xffhdrl", 12);
+    // As the disk left it when the end of the file could not be written; a header without frames; a damaged one.
+    const std::tuple<const char*, QByteArray, std::optional<double>> files[] = {
+        {"cut off in its last frame", whole.left(lastFrame + 10), 59 / 15.0},
+        {"its header alone", whole.left(whole.indexOf("00dc")), std::nullopt},
+        {"no AVI", "RIFF", std::nullopt},
+        {"lists in lists", nested, std::nullopt},
+    };
+    for (const auto& [what, bytes, seconds] : files) {
+        SCOPED_TRACE(what);
+        const QString path = folder.filePath("cut.avi");
+        QFile cut(path);
+        ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate) && cut.write(bytes) == bytes.size());
+        cut.close();
+        const RecordingLength length = MeasureRecording(path);
+        EXPECT_FALSE(length.Finished);
+        EXPECT_EQ(length.Seconds, seconds);
+    }
 }
 
 TEST(Recordings, WithoutTheTrialsNoRecordingIsListed) {
