@@ -2,7 +2,7 @@
 
 #include "support/grown_experiment.h"
 #include "support/test_workspace.h"
-#include "workspace/recordings.h"
+#include "video/recordings.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/login/log_up_dlg.h"
 #include "app/ravenfold_application.h"
 #include "persistence/setup/program_folder.h"
-#include "workspace/recordings.h"
+#include "video/recordings.h"
 #include "workspace/workspace.h"
 
 CRavenfoldApp::CRavenfoldApp(QString programFolder) : ProgramFolder(std::move(programFolder)) {}
@@ -26,8 +26,9 @@ bool CRavenfoldApp::InitInstance() {
     if (!LogIn())
         return false;
     CheckTempExperimentFile();
-    for (const QString& notice : TellRecordingCheck(CheckRecordings(Shared->DbConnection, Shared->UserDataFolder)))
-        Notify(notice, "录像");
+    if (const auto notice =
+            TellRecordingCheck(CheckRecordings(Shared->DbConnection, Shared->UserDataFolder), Shared->UserDataFolder))
+        Notify(*notice, "录像");
     Notices.WaitUntilRead();
 
     MainFrame = std::make_unique<CMainFrame>(*Shared, ProgramFolder);

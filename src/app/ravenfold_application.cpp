@@ -7,6 +7,21 @@
 
 #include <QThread>
 
+#include "base/thread_failure.h"
+
+CRavenfoldApplication::CRavenfoldApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    SetThreadFailureHandler([this](std::exception_ptr error) {
+        // Once the run is failing, its ending needs none of these threads, and must not be halted again.
+        if (!HasFailed())
+            return Fail(std::move(error));
+        std::fprintf(stderr, "exception on a thread while the run ends\n");
+    });
+}
+
+CRavenfoldApplication::~CRavenfoldApplication() {
+    SetThreadFailureHandler({});
+}
+
 int CRavenfoldApplication::Run() {
     Looping = true;
     const int status = exec();
@@ -21,6 +36,15 @@ bool CRavenfoldApplication::notify(QObject* receiver, QEvent* event) {
         return false;
     try {
         return QApplication::notify(receiver, event);
+    } catch (...) {
+        Fail(std::current_exception());
+    }
+    return false;
+}
+
+void CRavenfoldApplication::Fail(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(std::move(failure));
     } catch (const std::bad_alloc& error) {
         Fail(Failure::OutOfMemory, error.what());
     } catch (const std::exception& error) {
@@ -28,7 +52,6 @@ bool CRavenfoldApplication::notify(QObject* receiver, QEvent* event) {
     } catch (...) {
         Fail(Failure::Error, "unknown exception");
     }
-    return false;
 }
 
 std::optional<Failure> CRavenfoldApplication::GetFailure() const {
@@ -38,7 +61,7 @@ std::optional<Failure> CRavenfoldApplication::GetFailure() const {
 
 void CRavenfoldApplication::Fail(Failure failure, const char* what) {
     // For whoever looks into it; the operator can do nothing with the library's words.
-    std::fprintf(stderr, "exception in an event handler: %s\n", what);
+    std::fprintf(stderr, "exception that ends the run: %s\n", what);
     {
         const std::scoped_lock lock(FailureLock);
         if (!FirstFailure)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <exception>
 #include <mutex>
 #include <optional>
 
@@ -18,7 +19,9 @@ public:
     /// The exit status of a run that an exception ended.
     static constexpr int kFailureStatus = 3;
 
-    using QApplication::QApplication;
+    /// Also takes the exceptions of the program's own threads (base/thread_failure.h) as failures of the run.
+    CRavenfoldApplication(int& argc, char** argv);
+    ~CRavenfoldApplication() override;
 
     /// The main loop; returns its exit code.
     int Run();
@@ -34,6 +37,8 @@ public:
 
 private:
     void Fail(Failure failure, const char* what);
+    /// The exception that is being handled, or the one given.
+    void Fail(std::exception_ptr failure);
     /// Runs on the main thread.
     void LeaveEventLoops();
 

@@ -11,6 +11,8 @@
 
 #include <opencv2/videoio.hpp>
 
+#include "base/thread_failure.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -52,31 +54,38 @@ std::vector<CameraNode> FindCameras() {
 struct CCameraCapture::Stream {
     explicit Stream(std::shared_ptr<FrameQueue> frames) : Frames(std::move(frames)) {}
 
-    /// Runs on the reader thread until it is told to stop or the camera fails.
+    /// Runs on the reader thread until it is told to stop or the camera fails. An exception of the program's own
+    /// (no memory for a frame, say) is no camera's failure: it goes to the run's ending.
     void Read(cv::VideoCapture camera) {
         std::vector<cv::VideoCapture> cameras{std::move(camera)};
+        RunHandingOverFailure([&] { ReadFrames(cameras); });
+        Ended = true;
+        cameras[0].release();
+    }
+
+    void ReadFrames(std::vector<cv::VideoCapture>& cameras) {
         std::vector<int> ready;
-        try {
-            while (!Ended) {
+        while (!Ended) {
+            cv::Mat image;
+            Clock::time_point arrival;
+            try {
                 if (!cv::VideoCapture::waitAny(cameras, ready, kPollPeriod.count()))
                     continue;
                 // Before the frame is decoded, which takes longer for some frames than for others.
-                const Clock::time_point arrival = Clock::now();
-                cv::Mat image;
+                arrival = Clock::now();
                 // A garbled frame is passed over; if no good one follows, the camera counts as silent.
                 if (!cameras[0].retrieve(image) || image.type() != CV_8UC3)
                     continue;
-                {
-                    const std::lock_guard lock(CameraFrameLock);
-                    Newest = image;
-                    Arrival = arrival;
-                }
-                Frames->Offer(image, arrival);
+            } catch (const cv::Exception&) {
+                return;  // The camera has failed.
             }
-        } catch (const cv::Exception&) {
-            Ended = true;
+            {
+                const std::lock_guard lock(CameraFrameLock);
+                Newest = image;
+                Arrival = arrival;
+            }
+            Frames->Offer(image, arrival);
         }
-        cameras[0].release();
     }
 
     const std::shared_ptr<FrameQueue> Frames;

@@ -10,6 +10,8 @@
 #include "base/files.h"
 #include "base/notice.h"
 #include "base/own_files.h"
+#include "base/thread_failure.h"
+#include "video/avi_length.h"
 
 namespace {
 
@@ -152,6 +154,8 @@ void CVideoRecorder::WriteRecordedFrame(const cv::Mat& frame, float elapsed, QDa
 void CVideoRecorder::HandOver(cv::Mat frame, int copies) {
     {
         const std::lock_guard lock(QueueLock);
+        if (Failed)
+            return;
         const std::size_t bound = static_cast<std::size_t>(kQueuedSeconds) * std::max(Fps, 1);
         if (Queue.size() >= bound && Queue.back().File == Current && Queue.back().Copies > 0) {
             Queue.back().Copies += copies;
@@ -182,8 +186,10 @@ void CVideoRecorder::Finish(QDate today, bool spaceLow) {
     file.SpaceLow = spaceLow;
     {
         const std::lock_guard lock(QueueLock);
-        Queue.push_back({std::move(Current), {}, 0});
+        if (!Failed)
+            Queue.push_back({Current, {}, 0});
     }
+    Current.reset();
     QueueChanged.notify_all();
     Members.clear();
 }
@@ -196,6 +202,22 @@ QString CVideoRecorder::BasePath(QDate day) const {
 }
 
 void CVideoRecorder::RunWriter() {
+    if (RunHandingOverFailure([this] { WriteJobs(); }))
+        return;
+    // The run ends now, and the ending stores the tests: nothing may wait for this thread any more. The files are
+    // finished as they stand, under the names that their trials have.
+    std::deque<Job> dropped;
+    {
+        const std::lock_guard lock(QueueLock);
+        Failed = true;
+        WriterBusy = false;
+        dropped.swap(Queue);
+    }
+    QueueChanged.notify_all();
+}
+
+void CVideoRecorder::WriteJobs() {
+    FrameEncoder encode;
     for (;;) {
         Job job;
         {
@@ -206,9 +228,10 @@ void CVideoRecorder::RunWriter() {
             job = std::move(Queue.front());
             Queue.pop_front();
             WriterBusy = true;
+            encode = Encode;
         }
-        for (int copy = 0; copy < job.Copies; ++copy)
-            Encode(job.File->Writer, job.Frame);
+        for (int copy = 0; copy < job.Copies; ++copy, ++job.File->Encoded)
+            encode(job.File->Writer, job.Frame);
         const bool whole = job.Copies == 0;
         if (whole)
             FinishFile(*job.File);
@@ -227,6 +250,7 @@ void CVideoRecorder::RunWriter() {
 
 void CVideoRecorder::FinishFile(Recording& file) {
     file.Writer.Close();
+    file.KeptSeconds = MeasureRecording(file.Path).Seconds;
     if (file.FinalBase.isEmpty())
         return;
     // A second name for the same file, which never replaces one that is there. Where that cannot be made the file
@@ -242,10 +266,15 @@ void CVideoRecorder::FinishFile(Recording& file) {
         file.FinalPath = finalPath;
 }
 
+void CVideoRecorder::SetEncoder(FrameEncoder encode) {
+    const std::lock_guard lock(QueueLock);
+    Encode = std::move(encode);
+}
+
 void CVideoRecorder::Flush() {
     {
         std::unique_lock lock(QueueLock);
-        QueueChanged.wait(lock, [this] { return Queue.empty() && !WriterBusy; });
+        QueueChanged.wait(lock, [this] { return Failed || (Queue.empty() && !WriterBusy); });
     }
     StoreFinalNames();
 }
@@ -272,8 +301,18 @@ void CVideoRecorder::StoreFinalNames() {
         }
         // By its name: it stays in the day's video folder, where the replay finds it.
         const QString name = QFileInfo(file->FinalPath.isEmpty() ? file->Path : file->FinalPath).fileName();
+        const QString kept = file->KeptSeconds
+                                 ? QString("保留了开头 %1 秒").arg(QString::number(*file->KeptSeconds, 'f', 1))
+                                 : QString("为空,没有保留任何录像");
+        // Half a frame short is a frame lost.
+        const double fps = std::max(file->Fps, 1);
+        const double written = (file->Encoded - 0.5) / fps;
         if (file->SpaceLow)
-            Notify(QString("磁盘剩余空间不足,录像已停止,测试继续进行,录像文件:%1").arg(name), "录像");
+            Notify(QString("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:%1 %2").arg(name, kept), "录像");
+        else if (file->KeptSeconds.value_or(0) < written)
+            Notify(QString("写入录像文件出错(磁盘可能已满),录像文件:%1 %2,已录下 %3 秒。测试不受影响")
+                       .arg(name, kept, QString::number(file->Encoded / fps, 'f', 1)),
+                   "录像");
         if (file->Replaced > 0)
             Notify(QString("磁盘写入太慢,录像文件:%1 中有 %2 帧未能录下,以前一帧代替。测试不受影响")
                        .arg(name)

@@ -44,7 +44,9 @@ void EncodeFrame(CAviWriter& file, const cv::Mat& frame);
 /// never names a file that is not there. The trials must outlive the recording.
 ///
 /// A recording never fills its disk: the database beside it must still take the trials. It does not start with less
-/// than kSafeMargin free, and it ends, whole and readable, when the free space falls below that.
+/// than kSafeMargin free, and it ends, whole and readable, when the free space falls below that. Writes that fail
+/// all the same (another program filled the disk meanwhile) leave no sign but a file that plays for less than was
+/// written, so each finished file is measured, and the operator is told what it kept.
 class CVideoRecorder {
 public:
     /// In bytes. Minutes of video, and far more than the trials that run meanwhile need in the database.
@@ -74,8 +76,13 @@ public:
     void StopTrackRecording(const CTrackRecord& trial, QDate today = QDate::currentDate());
 
     /// Waits until every frame that was handed over is written and every finished file is under its final name,
-    /// stored with its trials. Otherwise that happens on the caller's thread as soon as it is free.
+    /// stored with its trials. Otherwise that happens on the caller's thread as soon as it is free. An exception on
+    /// the writer thread goes to the run's ending (base/thread_failure.h); from then on nothing is written or waited
+    /// for, and each trial names its file as it was left.
     void Flush();
+
+    /// Replaces how the frames are encoded, from the next one that the writer thread takes.
+    void SetEncoder(FrameEncoder encode);
 
 private:
     struct Member {
@@ -85,9 +92,10 @@ private:
     /// One file, from its opening to its final name.
     struct Recording {
         Recording(const QString& path, cv::Size size, int fps)
-            : Writer(path, size.width, size.height, fps), Path(path) {}
+            : Writer(path, size.width, size.height, fps), Path(path), Fps(fps) {}
         CAviWriter Writer;
         QString Path;  ///< Where it is while it is written, and what its trials are named.
+        int Fps;
         // Set by the caller's thread before the writer thread finishes the file.
         std::vector<CTrackRecord*> Trials;
         QString FinalBase;   ///< Without a counter or the extension.
@@ -95,7 +103,9 @@ private:
         bool SpaceLow = false;
         int Replaced = 0;  ///< Frames recorded as copies because the disk fell behind.
         // Set by the writer thread.
-        QString FinalPath;  ///< Empty when the file keeps its first name.
+        QString FinalPath;                  ///< Empty when the file keeps its first name.
+        int Encoded = 0;                    ///< Frames given to the encoder.
+        std::optional<double> KeptSeconds;  ///< What the finished file plays; nothing when it holds no frame.
     };
     struct Job {
         std::shared_ptr<Recording> File;
@@ -114,6 +124,7 @@ private:
 
     // On the writer thread.
     void RunWriter();
+    void WriteJobs();
     void FinishFile(Recording& file);
 
     /// On the caller's thread: the trials take the final names of the files that are whole.
@@ -121,7 +132,7 @@ private:
 
     FreeSpaceProbe FreeSpace;
     VideoNameStore StoreNames;
-    FrameEncoder Encode;
+    FrameEncoder Encode;  ///< Guarded by QueueLock.
 
     RecordingSetup Setup;
     std::vector<Member> Members;  ///< In the order in which they joined.
@@ -139,6 +150,8 @@ private:
     std::deque<Job> Queue;
     bool WriterBusy = false;
     bool Stopping = false;
+    /// The writer thread has handed an exception to the run's ending and takes no more work.
+    bool Failed = false;
     std::vector<std::shared_ptr<Recording>> Whole;  ///< Finished by the writer thread, names not yet taken.
     QObject Receiver;  ///< Lives on the caller's thread, which it brings the finished files to.
     std::thread Writer;

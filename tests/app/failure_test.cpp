@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gmock/gmock.h>
@@ -13,8 +14,9 @@ namespace {
 struct FailingRun {
     const char* Hook;  ///< What the handler does in the middle of a frame.
     bool Stored;
-    QString Message;  ///< The last one.
-    int Earlier = 0;  ///< Notices before it.
+    QString Message;      ///< The last one.
+    int Earlier = 0;      ///< Notices before it.
+    bool Camera = false;  ///< The test runs on a camera and is recorded; else on a file.
 };
 
 void PrintTo(const FailingRun& run, std::ostream* stream) {
@@ -34,7 +36,7 @@ TEST_P(EscapedException, EndsTheRunWithTheRunningTestStoredAsARefreshComputesIt)
     CPlatformChannel& arena = AddNineCellArena(platform, "A");
     arena.LowThreshold = 0;
     arena.HighThreshold = 90;
-    platform.VideoSourceType = VideoSource::File;
+    platform.VideoSourceType = GetParam().Camera ? VideoSource::Camera : VideoSource::File;
     platform.SetVideoFilePath(lab.Folder.UserFolder + "/circling.avi");
     // Through the cells and the interest zones, so that each second brings events.
     const Scene scene{.Animals = {{Circling({320, 240}, 150, 6), 50}}};
@@ -55,6 +57,8 @@ TEST_P(EscapedException, EndsTheRunWithTheRunningTestStoredAsARefreshComputesIt)
     ASSERT_EQ(record && record->Tested, GetParam().Stored);
     if (!GetParam().Stored)
         return;
+    // A recording that the failure cut short is kept as it was left.
+    EXPECT_EQ(record->VideoRecord && QFileInfo(record->VideoRecordFileName).size() > 0, GetParam().Camera);
     ASSERT_TRUE(next->TrackStore.LoadPoints(*record));
     EXPECT_GE(record->Points.GetCount(), 20);
     ExpectRefreshChangesNothing(*next->CurrentPlatform, {*record, *next->TrackStore.FindAnalysis(kTrial)});
@@ -76,8 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
             "程序出错,无法继续运行,关闭此消息后将退出。\n结束正在进行的测试时再次出错,除下列已保存的测试外,其余测试"
             "没有保存。\n已停止并保存的测试:对照组-动物 1-2、对照组-动物 1-1",
             2},
-        // Another thread hands its exception over.
-        FailingRun{"thread", true,
-                   "内存不足,程序无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1"},
         FailingRun{"failing-message", true,
-                   "程序出错,无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1"}));
+                   "程序出错,无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1"},
+        // The program's own threads hand what they throw to the same ending.
+        FailingRun{"recorder-thread", true,
+                   "程序出错,无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1", 0, true},
+        FailingRun{"camera-reader", true,
+                   "内存不足,程序无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1", 0, true}));

@@ -116,3 +116,22 @@ TEST(StartUp, ARefusedStartEndsWithAFailingStatusAndAClosedLoginWithNone) {
         other.reset();
     }
 }
+
+TEST(StartUp, ALoginWithoutItsDatabaseListsNoRecording) {
+    const TestProgramFolder folder;
+    CUserInfoTable(GetSharedDatabasePath(folder.Path), folder.Password).AddUser(folder.UserName, "secret");
+    const QString recording = folder.UserFolder + "/Video/2026/03/09/实验一_对照组-动物 1-1.avi";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(recording).path()));
+    ASSERT_TRUE(QFile(recording).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::remove(folder.DatabasePath));
+
+    // The database's own failure is told, and no recording is taken for one that no trial names.
+    CRavenfoldApp app(folder.Path);
+    RunModal([&] { EXPECT_TRUE(app.InitInstance()); },
+             {[](QWidget& login) {
+                  TypeOver(login, "passwordEdit", "secret");
+                  Click(login, "loginButton");
+              },
+              ReadNotice("数据库文件" + folder.DatabasePath + "不存在"), ReadNotice("读取表PlatformSetting失败")});
+    app.ExitInstance();
+}

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/thread_failure.h"
 #include "support/notice_recorder.h"
 #include "video/frame_queue.h"
 #include "video/tembrol.h"
@@ -119,6 +120,8 @@ protected:
     std::atomic<bool> AllHandedOver = false;
     /// Whether any frame was encoded before the last one had been handed over.
     std::atomic<bool> EncodedEarly = false;
+    std::atomic<bool> EncoderThrows = false;
+    std::atomic<bool> WritesFail = false;  ///< As on a disk that another program has filled.
     CVideoRecorder Recorder{[this](const QString&) { return FreeBytes; },
                             [this](const std::vector<CTrackRecord*>& renamed) {
                                 for (const CTrackRecord* trial : renamed)
@@ -128,6 +131,10 @@ protected:
                                 return StoreSucceeds;
                             },
                             [this](CAviWriter& file, const cv::Mat& frame) {
+                                if (EncoderThrows)
+                                    throw std::runtime_error("thrown by the encoder");
+                                if (WritesFail)
+                                    return;
                                 WriterGate.Pass();
                                 EncodedEarly = EncodedEarly || !AllHandedOver;
                                 file.WriteFrame(frame);
@@ -322,7 +329,8 @@ TEST_F(VideoRecorder, EndsBeforeTheDiskIsFullAndStartsNoneOnAFullOne) {
     EXPECT_THAT(Flushed(), ElementsAre(&A, &B));
     Write(5, 2.5f);
     const QString path = Folder.filePath("Video/2026/03/10/旷场_A_B.avi");
-    EXPECT_THAT(Notices.Take(), ElementsAre("磁盘剩余空间不足,录像已停止,测试继续进行,录像文件:旷场_A_B.avi"));
+    EXPECT_THAT(Notices.Take(),
+                ElementsAre("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:旷场_A_B.avi 保留了开头 1.5 秒"));
     EXPECT_THAT(Stop(A, kDay), IsEmpty());
     EXPECT_THAT(Stop(B, kDay), IsEmpty());
     EXPECT_TRUE(A.VideoRecord && B.VideoRecord);
@@ -347,6 +355,51 @@ TEST_F(VideoRecorder, EndsBeforeTheDiskIsFullAndStartsNoneOnAFullOne) {
     Stop(late, kDay);
     EXPECT_THAT(FrameNumbers(late.VideoRecordFileName), ElementsAre(7));
     EXPECT_THAT(Notices.Take(), IsEmpty());
+}
+
+TEST_F(VideoRecorder, HandsAnExceptionOnItsThreadToTheRunsEndingAndHoldsNothingUp) {
+    std::mutex lock;
+    std::vector<std::exception_ptr> failures;
+    const ThreadFailureHandler before = SetThreadFailureHandler([&](std::exception_ptr failure) {
+        const std::lock_guard guard(lock);
+        failures.push_back(std::move(failure));
+    });
+    Recorder.StartTrackRecording(A, Setup, kDay);
+    Write(1, 0.1f);
+    EXPECT_THAT(Flushed(), IsEmpty());
+    EncoderThrows = true;
+    Write(2, 1.1f);
+    // The ending stops the tests and waits for the recording, which must not wait for a thread that is gone.
+    EXPECT_THAT(Flushed(), IsEmpty());
+    Write(3, 2.2f);
+    EXPECT_THAT(Stop(A, kDay.addDays(1)), IsEmpty());
+    SetThreadFailureHandler(before);
+
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_THROW(std::rethrow_exception(failures.front()), std::runtime_error);
+    // The trial names the file as it was left, which holds what was written before.
+    EXPECT_EQ(A.VideoRecordFileName, Folder.filePath("Video/2026/03/09/旷场_A.avi"));
+    EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), ElementsAre(1));
+}
+
+TEST_F(VideoRecorder, SaysWhatIsKeptWhenTheDiskTakesNoMore) {
+    // It fills before the once-a-second look sees it, and then when the file is finished; or before it begins.
+    const std::pair<int, const char*> cases[] = {
+        {2, "写入录像文件出错(磁盘可能已满),录像文件:旷场_A.avi 保留了开头 0.5 秒,已录下 3.0 秒。测试不受影响"},
+        {0, "写入录像文件出错(磁盘可能已满),录像文件:旷场_A(2).avi 为空,没有保留任何录像,已录下 3.0 秒。测试不受影响"}};
+    for (const auto& [written, told] : cases) {
+        A.VideoRecord = true;
+        Recorder.StartTrackRecording(A, Setup, kDay);
+        const float times[] = {0.1f, 0.6f, 1.1f, 2.1f, 2.2f, 2.3f, 2.4f};
+        for (int frame = 0; frame < std::ssize(times); ++frame) {
+            Recorder.Flush();
+            WritesFail = frame >= written;
+            Write(frame + 1, times[frame]);
+        }
+        Stop(A, kDay);
+        WritesFail = false;
+        EXPECT_THAT(Notices.Take(), ElementsAre(told));
+    }
 }
 
 }  // namespace

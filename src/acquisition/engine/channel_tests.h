@@ -47,6 +47,7 @@ public:
     void ReleaseAllKeys();
 
     const CTestRunMap& GetRunning() const { return Running; }
+    CVideoRecorder& GetRecorder() { return Recorder; }
     bool IsRunning(const CTrackRecord& trial) const;
 
 signals:

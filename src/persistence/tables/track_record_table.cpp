@@ -89,14 +89,14 @@ void CTrackRecordTable::DeleteChannelTracks(int channelId) {
     ChangeRows(kDeleteFailure, "DELETE FROM TrackRecord WHERE ChannelID = ?", channelId);
 }
 
-std::vector<std::pair<int, QString>> CTrackRecordTable::LoadVideoFileNames() const {
+std::vector<CTrackRecordTable::RecordedTrial> CTrackRecordTable::LoadRecordedTrials() const {
     DbStatement row = Select(kProviderText,
-                             "SELECT TrackRecordID, VideoRecordFileName FROM TrackRecord "
+                             "SELECT TrackName, VideoRecordFileName, TrackDuration FROM TrackRecord "
                              "WHERE VideoRecord = 1 AND VideoRecordFileName IS NOT NULL");
-    std::vector<std::pair<int, QString>> names;
+    std::vector<RecordedTrial> trials;
     while (row.Next())
-        names.emplace_back(row.GetInt(0), row.GetText(1));
-    return names;
+        trials.push_back({row.GetText(0), row.GetText(1), row.GetFloat(2)});
+    return trials;
 }
 
 std::optional<CTrackRecord> CTrackRecordTable::Load(int id, const CPlatform& platform) const {

@@ -22,8 +22,13 @@ public:
     bool HasChannelTracks(int channelId) const;
     void DeleteChannelTracks(int channelId);
 
-    /// The recording that each row with VideoRecord names, by the row's key.
-    std::vector<std::pair<int, QString>> LoadVideoFileNames() const;
+    /// A row with VideoRecord: the trial, the recording it names and how long it was tested.
+    struct RecordedTrial {
+        QString TrackName;
+        QString VideoFileName;
+        float Duration = 0;
+    };
+    std::vector<RecordedTrial> LoadRecordedTrials() const;
     /// The record without its points and events; it is Tested when the row has points.
     std::optional<CTrackRecord> Load(int id, const CPlatform& platform) const;
     /// Nothing when the row is not there. Damaged points are an error.

@@ -1,18 +1,21 @@
 // A run of the program that an exception ends in the middle of a running test. It opens the experiment that the
 // calling test has prepared, starts the first animal's trial on its video file, and once the trial has points, a
-// handler throws in the middle of a frame. It leaves the run as the program does.
+// handler throws in the middle of a frame, or one of the program's own threads does: the recorder's writer, or the
+// reader of a camera that it works on in place of a file. It leaves the run as the program does.
 //
 //     failing_run <program folder> <user> <database> error|memory|failed-store|earlier-failed-store|
-//                 second-exception|failing-message|thread
+//                 second-exception|failing-message|recorder-thread|camera-reader
 //
 // Every notice goes to standard output, each ended by a zero byte.
 
+#include <atomic>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <thread>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QTest>
 
@@ -20,7 +23,10 @@
 #include "app/failure_ending.h"
 #include "app/frame/main_frame.h"
 #include "app/ravenfold_application.h"
+#include "base/thread_failure.h"
 #include "support/modal_driver.h"
+#include "support/scene.h"
+#include "support/scripted_camera.h"
 #include "support/test_program_folder.h"
 #include "workspace/workspace.h"
 
@@ -54,6 +60,37 @@ public:
 
 constexpr int kPointsBeforeFailure = 20;
 constexpr int kSetUpFailed = 2;
+constexpr int kCameraRate = 15;
+
+/// A camera with a reader thread of its own, as the machine's cameras have, that sees the animal circle.
+class CirclingCamera {
+public:
+    explicit CirclingCamera(ScriptedCamera& camera) : Camera(camera) {
+        Reader = std::thread([this] {
+            RunHandingOverFailure([this] {
+                const Scene scene{.Animals = {{Circling({320, 240}, 150, 6), 50}}};
+                for (int frame = 0; !Stopping; ++frame) {
+                    if (ShallFail)
+                        throw std::bad_alloc();
+                    Camera.Deliver(scene.Render(static_cast<double>(frame) / kCameraRate),
+                                   std::chrono::steady_clock::now());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1000 / kCameraRate));
+                }
+            });
+        });
+    }
+    ~CirclingCamera() {
+        Stopping = true;
+        Reader.join();
+    }
+
+    std::atomic<bool> ShallFail = false;
+
+private:
+    ScriptedCamera& Camera;
+    std::atomic<bool> Stopping = false;
+    std::thread Reader;
+};
 
 }  // namespace
 
@@ -62,11 +99,14 @@ int main(int argc, char** argv) {
     CRavenfoldApplication application(argc, argv);
     if (argc != 5)
         return kSetUpFailed;
-    const QString folder = argv[1];
-    QString hook = argv[4];
+    const QString folder = argv[1], hook = argv[4];
     PrintedNotices notices;
     notices.FailingMessage = hook == "failing-message";
-    Workspace work(argv[2], argv[3], ReadDatabasePassword(folder));
+    auto device = std::make_unique<ScriptedCamera>();
+    ScriptedCamera& scripted = *device;
+    Workspace work(argv[2], argv[3], ReadDatabasePassword(folder), std::move(device));
+    const bool onCamera = hook == "recorder-thread" || hook == "camera-reader";
+    std::optional<CirclingCamera> camera;
     CMainFrame frame(work, folder);
     frame.resize(1366, 740);
 
@@ -74,7 +114,11 @@ int main(int argc, char** argv) {
         ShowWindow(frame);
         RunModal([&] { QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier); },
                  {ChooseFile(work.UserDataFolder + "/temp.ravenfold")});
+        // The platform's camera is open now.
+        if (onCamera)
+            camera.emplace(scripted);
         frame.findChild<QAction*>("viewTrackEvents")->trigger();
+        Find<QCheckBox>(frame, "recordCheck").setChecked(onCamera);
         auto& tree = Find<QTreeWidget>(frame, "trialTree");
         RunModal([&] { RightClickTreeItem(tree, {"对照组-动物 1"}); },
                  {ChooseMenuItem("添加新轨迹"), PressButton("okButton")});
@@ -112,22 +156,15 @@ int main(int argc, char** argv) {
             return;
         if (hook == "memory")
             throw std::bad_alloc();
-        if (hook == "thread") {
-            // As a worker thread hands over what it caught, once.
-            hook = "handed over";
-            std::thread([] {
-                try {
-                    throw std::bad_alloc();
-                } catch (...) {
-                    QMetaObject::invokeMethod(
-                        qApp, [error = std::current_exception()] { std::rethrow_exception(error); },
-                        Qt::QueuedConnection);
-                }
-            }).join();
+        if (hook == "camera-reader") {
+            camera->ShallFail = true;
             return;
         }
-        if (hook == "handed over")
+        if (hook == "recorder-thread") {
+            frame.findChild<ChannelTests*>()->GetRecorder().SetEncoder(
+                [](CAviWriter&, const cv::Mat&) { throw std::runtime_error("thrown by the encoder"); });
             return;
+        }
         if (hook == "failed-store")
             SetSavesFail(work.DbConnection, true);
         if (hook == "earlier-failed-store" || hook == "second-exception") {
@@ -143,5 +180,6 @@ int main(int argc, char** argv) {
         throw std::runtime_error("thrown by the test");
     });
     application.Run();
+    camera.reset();
     return application.HasFailed() ? EndAfterFailure(application, &frame) : EXIT_SUCCESS;
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+
+#include <QString>
+
+/// How long an AVI file plays.
+struct RecordingLength {
+    /// Nothing when it holds no frame, or is no AVI file.
+    std::optional<double> Seconds;
+    /// Its writer finished it. One that was cut off (the program was killed, or the disk was full when it was
+    /// finished) is measured by the frames that are wholly in it.
+    bool Finished = false;
+};
+
+/// Reads only the header of a finished file.
+RecordingLength MeasureRecording(const QString& path);
