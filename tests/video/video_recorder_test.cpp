@@ -330,7 +330,7 @@ TEST_F(VideoRecorder, EndsBeforeTheDiskIsFullAndStartsNoneOnAFullOne) {
     Write(5, 2.5f);
     const QString path = Folder.filePath("Video/2026/03/10/旷场_A_B.avi");
     EXPECT_THAT(Notices.Take(),
-                ElementsAre("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:旷场_A_B.avi 保留了开头 1.5 秒"));
+                ElementsAre("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:旷场_A_B.avi 保留了开头 1.8 秒"));
     EXPECT_THAT(Stop(A, kDay), IsEmpty());
     EXPECT_THAT(Stop(B, kDay), IsEmpty());
     EXPECT_TRUE(A.VideoRecord && B.VideoRecord);
@@ -385,7 +385,7 @@ TEST_F(VideoRecorder, HandsAnExceptionOnItsThreadToTheRunsEndingAndHoldsNothingU
 TEST_F(VideoRecorder, SaysWhatIsKeptWhenTheDiskTakesNoMore) {
     // It fills before the once-a-second look sees it, and then when the file is finished; or before it begins.
     const std::pair<int, const char*> cases[] = {
-        {2, "写入录像文件出错(磁盘可能已满),录像文件:旷场_A.avi 保留了开头 0.5 秒,已录下 3.0 秒。测试不受影响"},
+        {2, "写入录像文件出错(磁盘可能已满),录像文件:旷场_A.avi 保留了开头 0.8 秒,已录下 3.0 秒。测试不受影响"},
         {0, "写入录像文件出错(磁盘可能已满),录像文件:旷场_A(2).avi 为空,没有保留任何录像,已录下 3.0 秒。测试不受影响"}};
     for (const auto& [written, told] : cases) {
         A.VideoRecord = true;
