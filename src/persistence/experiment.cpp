@@ -57,8 +57,8 @@ std::optional<StoredExperiment> CExperimentResultTable::OpenExperiment(int id) {
         stored.Experiment.SetDescription(row.GetText(2));
         stored.Experiment.SetPlatformName(row.GetText(3));
         // What a damaged text still holds is kept: every trial that its list still names stays in the next one.
-        stored.Groups = ReadColumn(kAnimalInfo, id, row.GetBytes(4), ReadAnimalInfo);
-        stored.TrackIds = ReadColumn(kTrackList, id, row.GetBytes(5), ReadTrackList);
+        stored.Groups = ReadColumn(kAnimalInfo, id, row, 4, ReadAnimalInfo);
+        stored.TrackIds = ReadColumn(kTrackList, id, row, 5, ReadTrackList);
         return true;
     });
     return opened ? std::optional(std::move(stored)) : std::nullopt;

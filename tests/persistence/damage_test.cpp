@@ -52,7 +52,7 @@ QByteArray RowsOf(const QString& path, const QString& password) {
 template <auto Read>
 bool IsDamaged(const QByteArray& text) {
     bool damaged = false;
-    Read(CIniFile(text), &damaged);
+    Read(text, &damaged);
     return damaged;
 }
 
@@ -102,7 +102,7 @@ TEST(Formats, TextsAsTheirWritersWriteThemAreWhole) {
     // A damaged zone is one that is not whole, or that does not read as a zone.
     reader = [](const QByteArray& text) {
         bool damaged = false;
-        return !ReadZone(CIniFile(text), &damaged) || damaged;
+        return !ReadZone(text, &damaged) || damaged;
     };
     CPlatform platform;
     CPlatformChannel& arena = AddCellArena(platform, "左", CZoneShape::kMaxGridSide);
@@ -173,6 +173,34 @@ TEST(Formats, ACountBeyondWhatTheTextHoldsIsDamage) {
         EXPECT_EQ(damaged(text), expected) << what;
 }
 
+TEST(Formats, EachCheckAloneSeesItsDamage) {
+    CEventLog log;
+    log.Add(EventKind::ManualKey, "理毛", 0.5f, 2);
+    log.Add(EventKind::ZoneEntry, "中央", 3, 0);
+    const QByteArray whole = WriteEventLog(log).ToText();
+    ASSERT_FALSE(IsDamaged<ReadEventLog>(whole));
+    const auto replace = [&](const char* from, const char* to) {
+        return whole.contains(from) ? QByteArray(whole).replace(from, to) : "not found";
+    };
+    // Each text is damaged in one way only, which one check alone sees.
+    const std::tuple<const char*, const char*, QByteArray> cases[] = {
+        {"a key that no reader asks for", "every key read",
+         replace("Duration=2.00\r\n", "Duration=2.00\r\nColor=1\r\n")},
+        {"line feeds without carriage returns", "as written", QByteArray(whole).replace("\r\n", "\n")},
+        {"blanks around =", "as written", replace("Start=0.50", "Start = 0.50")},
+        {"a key written twice", "as written", replace("EventType=1\r\n", "EventType=1\r\nEventType=1\r\n")},
+        {"a count with a leading zero", "the integer's form", replace("EventNum=2", "EventNum=02")},
+        {"a count with a plus sign", "the integer's form", replace("EventNum=2", "EventNum=+2")},
+        {"an empty section of another name", "no empty section", whole + "[Notes]\r\n"},
+        {"a float that is no number", "a number", replace("Start=0.50", "Start=half")},
+        {"a float that is nan", "a finite number", replace("Start=0.50", "Start=nan")},
+        {"a float in exponent form", "the float's form", replace("Start=0.50", "Start=5e-1")},
+        {"a float without its leading zero", "the float's form", replace("Start=0.50", "Start=.50")},
+    };
+    for (const auto& [what, check, text] : cases)
+        EXPECT_TRUE(IsDamaged<ReadEventLog>(text)) << what << ", seen by " << check;
+}
+
 /// One kind of damage, and the text that reports it.
 struct DamageCase {
     const char* What;
@@ -188,7 +216,7 @@ void Overwrite(Stores& db, const char* sql, const QByteArray& bytes) {
 }
 
 std::vector<int> StoredTrialIds(Stores& db) {
-    return ReadTrackList(CIniFile(db.Query("SELECT TrackRecordResult FROM ExperimentResult")));
+    return ReadTrackList(db.Query("SELECT TrackRecordResult FROM ExperimentResult"));
 }
 
 TEST(DamagedTexts, AreReportedWithACopyOfTheDatabaseAndTheNextSaveLosesNoListedTrial) {
@@ -400,7 +428,7 @@ TEST(DamagedTexts, OfEveryKindAreReportedWithACopyAndTheNextSaveKeepsWhatTheyNam
             expected.push_back(listed[kept]);
         expected.push_back(added.TrackRecordID);
         EXPECT_THAT(StoredTrialIds(later), ElementsAreArray(expected));
-        const CExprGroupSet stored = ReadAnimalInfo(CIniFile(later.Query("SELECT AnimalInfo FROM ExperimentResult")));
+        const CExprGroupSet stored = ReadAnimalInfo(later.Query("SELECT AnimalInfo FROM ExperimentResult"));
         QStringList groups;
         for (const GroupRecord& group : stored.GetGroups())
             groups << group.name;

@@ -14,8 +14,8 @@ CIniFile WriteAnimalInfo(const CExprGroupSet& groups);
 // keeps it.
 
 /// The groups get the ids 0, 1, 2 … in their stored order.
-CExprGroupSet ReadAnimalInfo(const CIniFile& ini, bool* damaged = nullptr);
+CExprGroupSet ReadAnimalInfo(QByteArrayView stored, bool* damaged = nullptr);
 
 /// The TrackRecordIDs of an experiment's stored trials.
 CIniFile WriteTrackList(std::span<const int> ids);
-std::vector<int> ReadTrackList(const CIniFile& ini, bool* damaged = nullptr);
+std::vector<int> ReadTrackList(QByteArrayView stored, bool* damaged = nullptr);

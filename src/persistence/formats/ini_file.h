@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,6 +55,8 @@ public:
     bool IsAsWritten() const { return AsWritten; }
     /// The value's code page bytes, which GetString decodes; empty when the key is missing.
     std::string_view FindValue(std::string_view section, std::string_view key) const;
+    /// FindValue, with nothing when the key is missing.
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
     /// Whether the key is on the last line of a text that breaks off inside that line, so that its value may be cut.
     bool IsCut(std::string_view section, std::string_view key) const;
 
@@ -76,6 +79,12 @@ private:
     bool AsWritten = true;
     std::pair<std::string, std::string> CutKey;  ///< In lower case; empty when the text does not break off.
 };
+
+/// What a reader makes of the text after a key's "=": without its outer blanks, then without one pair of quotes.
+std::string_view IniValueOf(std::string_view text);
+
+/// The number at the value's beginning, as GetFloat reads it; 0 without one.
+float IniFloatOf(std::string_view value);
 
 /// The name with its ASCII letters in lower case, as section and key names are compared.
 std::string Lowered(std::string_view name);

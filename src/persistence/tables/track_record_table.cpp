@@ -140,7 +140,7 @@ std::optional<CEventLog> CTrackRecordTable::LoadTrackEvents(int id) const {
         return std::nullopt;
     // Like damaged points: a trial's indices must not be computed again from part of its events.
     QString damaged;
-    CEventLog log = ReadColumn(kEventLog, id, row.GetBytes(0), ReadEventLog, damaged);
+    CEventLog log = ReadColumn(kEventLog, id, row, 0, ReadEventLog, damaged);
     if (!damaged.isEmpty())
         throw DbError{damaged};
     return log;
