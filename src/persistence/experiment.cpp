@@ -37,7 +37,10 @@ std::optional<CExperiment> CExperimentResultTable::CreateExperiment() {
     CExperiment experiment(*this, -1);
     experiment.SetTime(QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"));
     const bool created = Connection.Atomically(kFailure, [&] {
-        experiment.id = AddRow(kFailure, "INSERT INTO ExperimentResult (Time) VALUES (?)", experiment.time);
+        // With the texts of no groups and no trials, so that every row holds both and an empty one is damage.
+        experiment.id =
+            AddRow(kFailure, "INSERT INTO ExperimentResult (Time, AnimalInfo, TrackRecordResult) VALUES (?, ?, ?)",
+                   experiment.time, SaveFileToColumn(WriteAnimalInfo({})), SaveFileToColumn(WriteTrackList({})));
     });
     return created ? std::optional(experiment) : std::nullopt;
 }

@@ -4,6 +4,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "base/text.h"
 #include "model/zones/polygon_shape.h"
 #include "persistence/formats/event_formats.h"
 #include "persistence/formats/experiment_formats.h"
@@ -208,8 +209,8 @@ struct DamageCase {
     std::function<void(Stores&)> Damage;
 };
 
-/// Overwrites a column with bytes, as damage would.
-void Overwrite(Stores& db, const char* sql, const QByteArray& bytes) {
+/// Overwrites a column with bytes, or with NULL, as damage would.
+void Overwrite(Stores& db, const char* sql, const std::optional<QByteArray>& bytes) {
     DbStatement statement = db.Connection.OpenTable(u"", sql, kProviderText);
     statement.Bind(bytes);
     statement.Next();
@@ -324,8 +325,8 @@ struct TextDamage {
     const char* What;
     const char* Failure;
     Cell Text;
-    std::function<QByteArray(QByteArray)> Damage;
-    std::vector<int> KeptTrials = {0, 1, 2};  ///< The trials that the damaged text still names.
+    std::function<std::optional<QByteArray>(QByteArray)> Damage;  ///< Nothing for NULL.
+    std::vector<int> KeptTrials = {0, 1, 2};                      ///< The trials that the damaged text still names.
     QStringList KeptGroups = {"对照组", "给药组"};
 };
 
@@ -339,6 +340,9 @@ TEST(DamagedTexts, OfEveryKindAreReportedWithACopyAndTheNextSaveKeepsWhatTheyNam
     constexpr const char* kListFailure = "读取动物信息或轨迹数据信息异常";
     constexpr const char* kEventFailure = "读取事件集合异常";
     constexpr const char* kZoneFailure = "读取区域具体信息异常";
+    constexpr const char* kKeysFailure = "读取手动事件设置异常";
+    const auto empty = [](const QByteArray&) { return QByteArray(""); };
+    const auto null = [](const QByteArray&) { return std::optional<QByteArray>(); };
     const auto cutEnd = [](int bytes) { return [=](QByteArray text) { return text.left(text.size() - bytes); }; };
     const auto replace = [](const char* from, const char* to) {
         return [=](QByteArray text) { return text.contains(from) ? text.replace(from, to) : "not found"; };
@@ -368,7 +372,21 @@ TEST(DamagedTexts, OfEveryKindAreReportedWithACopyAndTheNextSaveKeepsWhatTheyNam
         {"a zone with more points than stated", kZoneFailure, kZone, SetLine("PointNum", "1")},
         {"a zone with fewer points than stated", kZoneFailure, kZone, SetLine("PointNum", "3")},
         {"a zone point that is no number", kZoneFailure, kZone, SetLine("Point1_X", "250.5")},
-        {"a key check of 2", "读取手动事件设置异常", kKeys, SetLine("Check", "2")},
+        {"a key check of 2", kKeysFailure, kKeys, SetLine("Check", "2")},
+        {"an empty zone text", kZoneFailure, kZone, empty},
+        {"a NULL zone text", kZoneFailure, kZone, null},
+        {"an empty key set", kKeysFailure, kKeys, empty},
+        {"a NULL key set", kKeysFailure, kKeys, null},
+        {"an empty groups text", kListFailure, kGroups, empty, {0, 1, 2}, {}},
+        {"a NULL groups text", kListFailure, kGroups, null, {0, 1, 2}, {}},
+        {"an empty trial list", kListFailure, kList, empty, {}},
+        {"a NULL trial list", kListFailure, kList, null, {}},
+        {"an empty event log", kEventFailure, kEvents, empty},
+        {"an edited animal of no group", kListFailure, kGroups, SetLine("AnimalNumber", "1")},
+        {"a float in exponent form", kEventFailure, kEvents, SetLine("Start", "1e0")},
+        {"a float without its leading zero", kEventFailure, kEvents, SetLine("Start", ".50")},
+        {"a float with three decimals", kEventFailure, kEvents, SetLine("Start", "1.001")},
+        {"a text in UTF-8", kListFailure, kGroups, [](QByteArray text) { return FromCodePage(text).toUtf8(); }},
     };
     for (const TextDamage& damage : cases) {
         SCOPED_TRACE(damage.What);
@@ -398,10 +416,10 @@ TEST(DamagedTexts, OfEveryKindAreReportedWithACopyAndTheNextSaveKeepsWhatTheyNam
             ASSERT_THAT(listed, ElementsAre(1, 2, 3));
             experimentId = db.Experiment->id;
             const QByteArray text = db.Query(damage.Text.Select());
-            const QByteArray damaged = damage.Damage(text);
+            const std::optional<QByteArray> damaged = damage.Damage(text);
             ASSERT_NE(damaged, text);
             Overwrite(db, damage.Text.Update().c_str(), damaged);
-            ASSERT_EQ(db.Query(damage.Text.Select()), damaged);
+            ASSERT_EQ(db.Query(damage.Text.Select()), damaged.value_or(QByteArray()));
         }
         const QByteArray rows = RowsOf(folder.DatabasePath, folder.Password);
 

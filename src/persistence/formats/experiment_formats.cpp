@@ -103,7 +103,10 @@ CExprGroupSet ReadAnimalInfo(QByteArrayView stored, bool* damaged) {
             set.UpsertGroup(id, group.Name, group.AnimalCount, group.Values);
         for (const auto& [name, values] : edited) {
             AnimalRecord* animal = set.FindAnimalByName(name);
-            if (animal && !values.isEmpty())
+            // The writer writes only animals of its groups: the values of one that no group holds would be lost.
+            if (!animal)
+                text.SetDamaged();
+            else if (!values.isEmpty())
                 animal->SetAttributeValues(values);
         }
         return set;

@@ -106,7 +106,10 @@ QString CStrictReader::GetString(std::string_view section, std::string_view key)
         SetDamaged();
         return {};
     }
-    return FromCodePage(*value);
+    if (std::optional<QString> text = FromCodePageStrictly(*value))
+        return *std::move(text);
+    SetDamaged();
+    return FromForeignText(*value);
 }
 
 QString CStrictReader::GetName(std::string_view section, std::string_view key) {
