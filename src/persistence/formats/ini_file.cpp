@@ -146,10 +146,6 @@ QString CIniFile::GetString(std::string_view section, std::string_view key, cons
     return value.empty() ? byDefault : FromCodePage(value);
 }
 
-QString CIniFile::GetName(std::string_view section, std::string_view key) const {
-    return CutToBytes(GetString(section, key), kMaxNameBytes);
-}
-
 int CIniFile::GetInt(std::string_view section, std::string_view key, int byDefault) const {
     const std::string_view value = FindValue(section, key);
     return value.empty() ? byDefault : LeadingInt(QString::fromLatin1(QByteArrayView(value)));
@@ -168,11 +164,6 @@ float IniFloatOf(std::string_view value) {
 int CIniFile::GetKeyCount(std::string_view section) const {
     const Section* found = Sections.Find(section);
     return found ? static_cast<int>(found->Items.size()) : 0;
-}
-
-bool CIniFile::HasKey(std::string_view section, std::string_view key) const {
-    const Section* found = Sections.Find(section);
-    return found && found->Find(key);
 }
 
 std::vector<std::string_view> CIniFile::GetSectionNames() const {

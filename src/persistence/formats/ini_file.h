@@ -13,7 +13,7 @@
 /// equal ones the first counts. A value loses its outer blanks and then one pair of quotes when it is read.
 class CIniFile {
 public:
-    /// The longest name that a text keeps: GetName cuts longer ones. Values come back whole.
+    /// The longest name that a text keeps: the readers of names cut longer ones. Values come back whole.
     static constexpr int kMaxNameBytes = 259;
 
     CIniFile() = default;
@@ -36,16 +36,12 @@ public:
 
     // A missing or empty value gives the default. A number is read from the value's beginning, and is 0 without one.
     QString GetString(std::string_view section, std::string_view key, const QString& byDefault = {}) const;
-    /// GetString, cut to kMaxNameBytes.
-    QString GetName(std::string_view section, std::string_view key) const;
     int GetInt(std::string_view section, std::string_view key, int byDefault = 0) const;
     float GetFloat(std::string_view section, std::string_view key) const;
 
     // What the text really holds, and so the most that a count stated in it can mean.
     int GetSectionCount() const { return static_cast<int>(Sections.Items.size()); }
     int GetKeyCount(std::string_view section) const;
-    /// Also when its value is empty.
-    bool HasKey(std::string_view section, std::string_view key) const;
     /// In the order of the text. Keys that stand before the first section are in the section without a name.
     std::vector<std::string_view> GetSectionNames() const;
     std::vector<std::string_view> GetKeyNames(std::string_view section) const;
