@@ -197,6 +197,7 @@ TEST(Formats, EachCheckAloneSeesItsDamage) {
         {"a float that is nan", "a finite number", replace("Start=0.50", "Start=nan")},
         {"a float in exponent form", "the float's form", replace("Start=0.50", "Start=5e-1")},
         {"a float without its leading zero", "the float's form", replace("Start=0.50", "Start=.50")},
+        {"a float that no float rounds to", "the float's form", replace("Start=0.50", "Start=16777217.00")},
     };
     for (const auto& [what, check, text] : cases)
         EXPECT_TRUE(IsDamaged<ReadEventLog>(text)) << what << ", seen by " << check;

@@ -19,6 +19,28 @@ bool IsWrittenForm(std::string_view written, std::string_view value) {
     return written.size() == value.size() + 2 && written.front() == '"' && IniValueOf(value).size() != value.size();
 }
 
+/// Floats below this size lie closer together than a hundredth, so that every text with two decimals is the writer's
+/// form of the float nearest to it.
+constexpr float kDenseFloats = 131072;
+
+/// Whether the text is the writer's "%.2f" of the number that it reads as: a digit before the point, none of them a
+/// leading zero, two after it, and no exponent.
+bool IsWrittenFloat(std::string_view text, float number) {
+    const auto isDigit = [](char character) { return character >= '0' && character <= '9'; };
+    const std::string_view digits = text.substr(text.starts_with('-'));
+    const std::size_t point = digits.find('.');
+    if (point == 0 || point == digits.npos || point + 1 + kFloatDecimals != digits.size() ||
+        (digits.front() == '0' && point > 1) || !std::ranges::all_of(digits.substr(0, point), isDigit) ||
+        !std::ranges::all_of(digits.substr(point + 1), isDigit))
+        return false;
+    if (std::fabs(number) < kDenseFloats)
+        return true;
+    std::array<char, 64> buffer;
+    const auto [last, tooLong] =
+        std::to_chars(buffer.begin(), buffer.end(), double{number}, std::chars_format::fixed, kFloatDecimals);
+    return tooLong == std::errc() && std::string_view(buffer.data(), last - buffer.data()) == text;
+}
+
 /// A decimal integer with an optional sign, within the range of int.
 std::optional<int> ParseInt(std::string_view text) {
     const bool negative = text.starts_with('-');
@@ -131,13 +153,8 @@ float CStrictReader::GetFloat(std::string_view section, std::string_view key) {
     } else if (!std::isfinite(number)) {
         SetDamaged();
         return 0;
-    } else {
-        // The writer's "%.2f" of the number, which has a digit before the point and two after it, and no exponent.
-        std::array<char, 64> buffer;
-        const auto [last, tooLong] =
-            std::to_chars(buffer.begin(), buffer.end(), double{number}, std::chars_format::fixed, kFloatDecimals);
-        if (tooLong != std::errc() || std::string_view(buffer.data(), last - buffer.data()) != *value)
-            SetDamaged();
+    } else if (!IsWrittenFloat(*value, number)) {
+        SetDamaged();
     }
     return number;
 }
