@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "persistence/formats/event_formats.h"
 #include "support/grown_experiment.h"
 #include "support/test_workspace.h"
 #include "video/recordings.h"
@@ -66,6 +67,21 @@ void LoadEvents(benchmark::State& state) {
     }
 }
 BENCHMARK(LoadEvents)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+/// The reader alone, on the stored text of one trial's events as LoadEvents reads it.
+void ReadStoredEvents(benchmark::State& state) {
+    CEventLog log;
+    for (int event = 1; event <= kGrownEvents; ++event)
+        log.Add(EventKind::ManualKey, event % 2 ? "理毛" : "站立", static_cast<float>(event), 0.5f);
+    const QByteArray text = WriteEventLog(log).ToText();
+    for (auto _ : state) {
+        bool damaged = false;
+        benchmark::DoNotOptimize(ReadEventLog(text, &damaged));
+        if (damaged)
+            state.SkipWithError("a whole text was taken as damaged");
+    }
+}
+const auto* const kReadEventLog = benchmark::RegisterBenchmark("ReadEventLog", ReadStoredEvents);
 
 /// The look at the user's recordings at login, with that many stored trials, each of which names its own file.
 void CheckRecordings(benchmark::State& state) {

@@ -30,6 +30,24 @@ QString FromCodePage(QByteArrayView bytes) {
     return decoder(bytes);
 }
 
+std::optional<QString> FromCodePageStrictly(QByteArrayView bytes) {
+    if (std::ranges::all_of(bytes, [](char byte) { return static_cast<unsigned char>(byte) < 0x80; }))
+        return QString::fromLatin1(bytes);
+    // Stateless, so that a character cut off at the end is an error and not left for the next call. A decoder keeps
+    // an error once it has one, whatever resets it, so one that has met one is made anew.
+    thread_local std::optional<QStringDecoder> decoder;
+    if (!decoder || decoder->hasError())
+        decoder.emplace(kCodePage, QStringDecoder::Flag::Stateless);
+    QString text = (*decoder)(bytes);
+    return decoder->hasError() ? std::nullopt : std::optional(std::move(text));
+}
+
+QString FromForeignText(QByteArrayView bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    return decoder.hasError() ? FromCodePage(bytes) : text;
+}
+
 bool HasLineBreak(QStringView text) {
     return text.contains(u'\n') || text.contains(u'\r');
 }

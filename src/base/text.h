@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,6 +15,12 @@ constexpr int kNameBytes = 51;
 /// Encodes as code page 936. Characters that it lacks take GB18030's four-byte form, so none is lost.
 QByteArray ToCodePage(QStringView text);
 QString FromCodePage(QByteArrayView bytes);
+/// FromCodePage of bytes that ToCodePage can have made: nothing when they hold a byte sequence that is no character
+/// or a character cut off at the end, as a text in another encoding does.
+std::optional<QString> FromCodePageStrictly(QByteArrayView bytes);
+/// What bytes that FromCodePageStrictly refused hold: UTF-8, which other programs write, when they are that, so
+/// that a text that was converted keeps its characters; otherwise what FromCodePage makes of them.
+QString FromForeignText(QByteArrayView bytes);
 
 bool FitsBytes(QStringView text, int maxBytes);
 

@@ -37,7 +37,10 @@ std::optional<CExperiment> CExperimentResultTable::CreateExperiment() {
     CExperiment experiment(*this, -1);
     experiment.SetTime(QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"));
     const bool created = Connection.Atomically(kFailure, [&] {
-        experiment.id = AddRow(kFailure, "INSERT INTO ExperimentResult (Time) VALUES (?)", experiment.time);
+        // With the texts of no groups and no trials, so that every row holds both and an empty one is damage.
+        experiment.id =
+            AddRow(kFailure, "INSERT INTO ExperimentResult (Time, AnimalInfo, TrackRecordResult) VALUES (?, ?, ?)",
+                   experiment.time, SaveFileToColumn(WriteAnimalInfo({})), SaveFileToColumn(WriteTrackList({})));
     });
     return created ? std::optional(experiment) : std::nullopt;
 }
@@ -57,8 +60,8 @@ std::optional<StoredExperiment> CExperimentResultTable::OpenExperiment(int id) {
         stored.Experiment.SetDescription(row.GetText(2));
         stored.Experiment.SetPlatformName(row.GetText(3));
         // What a damaged text still holds is kept: every trial that its list still names stays in the next one.
-        stored.Groups = ReadColumn(kAnimalInfo, id, row.GetBytes(4), ReadAnimalInfo);
-        stored.TrackIds = ReadColumn(kTrackList, id, row.GetBytes(5), ReadTrackList);
+        stored.Groups = ReadColumn(kAnimalInfo, id, row, 4, ReadAnimalInfo);
+        stored.TrackIds = ReadColumn(kTrackList, id, row, 5, ReadTrackList);
         return true;
     });
     return opened ? std::optional(std::move(stored)) : std::nullopt;

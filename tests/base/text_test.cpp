@@ -17,6 +17,21 @@ TEST(Text, AHalfCharacterDoesNotSpoilTheNextText) {
     EXPECT_EQ(FromCodePage("\xCE\xEF"), "物");
 }
 
+TEST(Text, TellsBytesThatTheEncoderCannotHaveMade) {
+    // Whatever came before: a decoder that has met an error must not report it for a later text.
+    const std::pair<QByteArray, bool> cases[] = {
+        {ToCodePage(u"小鼠 🐭 \uFFFD"), true}, {"\xE4\xB8\xAD", false}, {"ab", true}, {"\xB6", false}, {"\x80", false},
+        {"\x84\x31\xA5\x30", false},          {"\xCE\xEF", true}};
+    for (const auto& [bytes, made] : cases) {
+        const std::optional<QString> text = FromCodePageStrictly(bytes);
+        EXPECT_EQ(text.has_value(), made) << bytes.toHex().constData();
+        EXPECT_EQ(text.value_or(FromCodePage(bytes)), FromCodePage(bytes));
+    }
+    // A text that another program stored in UTF-8 keeps its characters.
+    EXPECT_EQ(FromForeignText(QByteArray("对照组")), "对照组");
+    EXPECT_EQ(FromForeignText("\xB6"), FromCodePage("\xB6"));
+}
+
 TEST(Text, CutsBetweenCharacters) {
     const std::tuple<const char*, int, const char*> cases[] = {
         {"a动物", 5, "a动物"}, {"a动物", 4, "a动"}, {"动物", 1, ""}, {"a🐭b", 4, "a"}, {"a🐭b", 5, "a🐭"}};

@@ -4,6 +4,7 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include "base/text.h"
 #include "model/zones/polygon_shape.h"
 #include "persistence/formats/event_formats.h"
 #include "persistence/formats/experiment_formats.h"
@@ -52,7 +53,7 @@ QByteArray RowsOf(const QString& path, const QString& password) {
 template <auto Read>
 bool IsDamaged(const QByteArray& text) {
     bool damaged = false;
-    Read(CIniFile(text), &damaged);
+    Read(text, &damaged);
     return damaged;
 }
 
@@ -102,7 +103,7 @@ TEST(Formats, TextsAsTheirWritersWriteThemAreWhole) {
     // A damaged zone is one that is not whole, or that does not read as a zone.
     reader = [](const QByteArray& text) {
         bool damaged = false;
-        return !ReadZone(CIniFile(text), &damaged) || damaged;
+        return !ReadZone(text, &damaged) || damaged;
     };
     CPlatform platform;
     CPlatformChannel& arena = AddCellArena(platform, "左", CZoneShape::kMaxGridSide);
@@ -173,6 +174,35 @@ TEST(Formats, ACountBeyondWhatTheTextHoldsIsDamage) {
         EXPECT_EQ(damaged(text), expected) << what;
 }
 
+TEST(Formats, EachCheckAloneSeesItsDamage) {
+    CEventLog log;
+    log.Add(EventKind::ManualKey, "理毛", 0.5f, 2);
+    log.Add(EventKind::ZoneEntry, "中央", 3, 0);
+    const QByteArray whole = WriteEventLog(log).ToText();
+    ASSERT_FALSE(IsDamaged<ReadEventLog>(whole));
+    const auto replace = [&](const char* from, const char* to) {
+        return whole.contains(from) ? QByteArray(whole).replace(from, to) : "not found";
+    };
+    // Each text is damaged in one way only, which one check alone sees.
+    const std::tuple<const char*, const char*, QByteArray> cases[] = {
+        {"a key that no reader asks for", "every key read",
+         replace("Duration=2.00\r\n", "Duration=2.00\r\nColor=1\r\n")},
+        {"line feeds without carriage returns", "as written", QByteArray(whole).replace("\r\n", "\n")},
+        {"blanks around =", "as written", replace("Start=0.50", "Start = 0.50")},
+        {"a key written twice", "as written", replace("EventType=1\r\n", "EventType=1\r\nEventType=1\r\n")},
+        {"a count with a leading zero", "the integer's form", replace("EventNum=2", "EventNum=02")},
+        {"a count with a plus sign", "the integer's form", replace("EventNum=2", "EventNum=+2")},
+        {"an empty section of another name", "no empty section", whole + "[Notes]\r\n"},
+        {"a float that is no number", "a number", replace("Start=0.50", "Start=half")},
+        {"a float that is nan", "a finite number", replace("Start=0.50", "Start=nan")},
+        {"a float in exponent form", "the float's form", replace("Start=0.50", "Start=5e-1")},
+        {"a float without its leading zero", "the float's form", replace("Start=0.50", "Start=.50")},
+        {"a float that no float rounds to", "the float's form", replace("Start=0.50", "Start=16777217.00")},
+    };
+    for (const auto& [what, check, text] : cases)
+        EXPECT_TRUE(IsDamaged<ReadEventLog>(text)) << what << ", seen by " << check;
+}
+
 /// One kind of damage, and the text that reports it.
 struct DamageCase {
     const char* What;
@@ -180,15 +210,15 @@ struct DamageCase {
     std::function<void(Stores&)> Damage;
 };
 
-/// Overwrites a column with bytes, as damage would.
-void Overwrite(Stores& db, const char* sql, const QByteArray& bytes) {
+/// Overwrites a column with bytes, or with NULL, as damage would.
+void Overwrite(Stores& db, const char* sql, const std::optional<QByteArray>& bytes) {
     DbStatement statement = db.Connection.OpenTable(u"", sql, kProviderText);
     statement.Bind(bytes);
     statement.Next();
 }
 
 std::vector<int> StoredTrialIds(Stores& db) {
-    return ReadTrackList(CIniFile(db.Query("SELECT TrackRecordResult FROM ExperimentResult")));
+    return ReadTrackList(db.Query("SELECT TrackRecordResult FROM ExperimentResult"));
 }
 
 TEST(DamagedTexts, AreReportedWithACopyOfTheDatabaseAndTheNextSaveLosesNoListedTrial) {
@@ -345,8 +375,8 @@ struct TextDamage {
     const char* What;
     const char* Failure;
     Cell Text;
-    std::function<QByteArray(QByteArray)> Damage;
-    std::vector<int> KeptTrials = {0, 1, 2};  ///< The trials that the damaged text still names.
+    std::function<std::optional<QByteArray>(QByteArray)> Damage;  ///< Nothing for NULL.
+    std::vector<int> KeptTrials = {0, 1, 2};                      ///< The trials that the damaged text still names.
     QStringList KeptGroups = {"对照组", "给药组"};
 };
 
@@ -360,6 +390,9 @@ TEST(DamagedTexts, OfEveryKindAreReportedWithACopyAndTheNextSaveKeepsWhatTheyNam
     constexpr const char* kListFailure = "读取动物信息或轨迹数据信息异常";
     constexpr const char* kEventFailure = "读取事件集合异常";
     constexpr const char* kZoneFailure = "读取区域具体信息异常";
+    constexpr const char* kKeysFailure = "读取手动事件设置异常";
+    const auto empty = [](const QByteArray&) { return QByteArray(""); };
+    const auto null = [](const QByteArray&) { return std::optional<QByteArray>(); };
     const auto cutEnd = [](int bytes) { return [=](QByteArray text) { return text.left(text.size() - bytes); }; };
     const auto replace = [](const char* from, const char* to) {
         return [=](QByteArray text) { return text.contains(from) ? text.replace(from, to) : "not found"; };
@@ -389,7 +422,21 @@ TEST(DamagedTexts, OfEveryKindAreReportedWithACopyAndTheNextSaveKeepsWhatTheyNam
         {"a zone with more points than stated", kZoneFailure, kZone, SetLine("PointNum", "1")},
         {"a zone with fewer points than stated", kZoneFailure, kZone, SetLine("PointNum", "3")},
         {"a zone point that is no number", kZoneFailure, kZone, SetLine("Point1_X", "250.5")},
-        {"a key check of 2", "读取手动事件设置异常", kKeys, SetLine("Check", "2")},
+        {"a key check of 2", kKeysFailure, kKeys, SetLine("Check", "2")},
+        {"an empty zone text", kZoneFailure, kZone, empty},
+        {"a NULL zone text", kZoneFailure, kZone, null},
+        {"an empty key set", kKeysFailure, kKeys, empty},
+        {"a NULL key set", kKeysFailure, kKeys, null},
+        {"an empty groups text", kListFailure, kGroups, empty, {0, 1, 2}, {}},
+        {"a NULL groups text", kListFailure, kGroups, null, {0, 1, 2}, {}},
+        {"an empty trial list", kListFailure, kList, empty, {}},
+        {"a NULL trial list", kListFailure, kList, null, {}},
+        {"an empty event log", kEventFailure, kEvents, empty},
+        {"an edited animal of no group", kListFailure, kGroups, SetLine("AnimalNumber", "1")},
+        {"a float in exponent form", kEventFailure, kEvents, SetLine("Start", "1e0")},
+        {"a float without its leading zero", kEventFailure, kEvents, SetLine("Start", ".50")},
+        {"a float with three decimals", kEventFailure, kEvents, SetLine("Start", "1.001")},
+        {"a text in UTF-8", kListFailure, kGroups, [](QByteArray text) { return FromCodePage(text).toUtf8(); }},
     };
     for (const TextDamage& damage : cases) {
         SCOPED_TRACE(damage.What);
@@ -419,10 +466,10 @@ TEST(DamagedTexts, OfEveryKindAreReportedWithACopyAndTheNextSaveKeepsWhatTheyNam
             ASSERT_THAT(listed, ElementsAre(1, 2, 3));
             experimentId = db.Experiment->id;
             const QByteArray text = db.Query(damage.Text.Select());
-            const QByteArray damaged = damage.Damage(text);
+            const std::optional<QByteArray> damaged = damage.Damage(text);
             ASSERT_NE(damaged, text);
             Overwrite(db, damage.Text.Update().c_str(), damaged);
-            ASSERT_EQ(db.Query(damage.Text.Select()), damaged);
+            ASSERT_EQ(db.Query(damage.Text.Select()), damaged.value_or(QByteArray()));
         }
         const QByteArray rows = RowsOf(folder.DatabasePath, folder.Password);
 
@@ -449,7 +496,7 @@ TEST(DamagedTexts, OfEveryKindAreReportedWithACopyAndTheNextSaveKeepsWhatTheyNam
             expected.push_back(listed[kept]);
         expected.push_back(added.TrackRecordID);
         EXPECT_THAT(StoredTrialIds(later), ElementsAreArray(expected));
-        const CExprGroupSet stored = ReadAnimalInfo(CIniFile(later.Query("SELECT AnimalInfo FROM ExperimentResult")));
+        const CExprGroupSet stored = ReadAnimalInfo(later.Query("SELECT AnimalInfo FROM ExperimentResult"));
         QStringList groups;
         for (const GroupRecord& group : stored.GetGroups())
             groups << group.name;

@@ -87,7 +87,7 @@ TEST(Formats, AreWrittenByteForByte) {
 }
 
 TEST(Formats, GroupsComeBackRenumberedWithTheirEditedAnimals) {
-    const CExprGroupSet groups = ReadAnimalInfo(ThroughText(WriteAnimalInfo(TwoGroups())));
+    const CExprGroupSet groups = ReadAnimalInfo(WriteAnimalInfo(TwoGroups()).ToText());
     EXPECT_EQ(groups.FindGroupIdByName(kAwkward), 0);
     EXPECT_EQ(groups.FindGroupIdByName("给药组"), 1);
     EXPECT_THAT(groups.FindAnimalByName(MakeAnimalName(kAwkward, 3))->attributeValues, ElementsAre("20", ""));
@@ -98,14 +98,14 @@ TEST(Formats, GroupsComeBackRenumberedWithTheirEditedAnimals) {
 }
 
 TEST(Formats, AbsurdCountsYieldOnlyWhatTheTextHolds) {
-    EXPECT_THAT(ReadTrackList(CIniFile("[TrackRecord]\nNumber=2000000000\nKey0=5\nKey2=6\n")), ElementsAre(5, 6));
-    EXPECT_EQ(ReadEventLog(CIniFile("[Title]\nEventNum=2000000000\n[Event0]\nName=a")).GetCount(), 1);
-    EXPECT_EQ(ReadEventLog(CIniFile("[Title]\nEventNum=-1\n[Event0]\nName=a")).GetCount(), 0);
-    EXPECT_EQ(ReadZone(CIniFile("[Zone]\nPointNum=2000000000"))->GetPointCount(), 100);
+    EXPECT_THAT(ReadTrackList(("[TrackRecord]\nNumber=2000000000\nKey0=5\nKey2=6\n")), ElementsAre(5, 6));
+    EXPECT_EQ(ReadEventLog(("[Title]\nEventNum=2000000000\n[Event0]\nName=a")).GetCount(), 1);
+    EXPECT_EQ(ReadEventLog(("[Title]\nEventNum=-1\n[Event0]\nName=a")).GetCount(), 0);
+    EXPECT_EQ(ReadZone(("[Zone]\nPointNum=2000000000"))->GetPointCount(), 100);
 
     const CExprGroupSet groups = ReadAnimalInfo(
-        CIniFile("[AnimalGroup]\nGroupNum=2000000000\n[Group0]\nGroupName=A\nAnimalNumber=2000000000\n[Group1]\n"
-                 "GroupName=B\nGroupFieldNum=2000000000\n[EditAnimal]\nEditAnimalNumber=2000000000"));
+        QByteArray("[AnimalGroup]\nGroupNum=2000000000\n[Group0]\nGroupName=A\nAnimalNumber=2000000000\n[Group1]\n"
+                   "GroupName=B\nGroupFieldNum=2000000000\n[EditAnimal]\nEditAnimalNumber=2000000000"));
     // A group whose count is absurd keeps its name, without animals.
     ASSERT_EQ(groups.GetGroups().size(), 2u);
     EXPECT_EQ(groups.GetGroupAnimalCount("A"), 0);
@@ -113,7 +113,7 @@ TEST(Formats, AbsurdCountsYieldOnlyWhatTheTextHolds) {
 }
 
 TEST(Formats, DamagedZonesAreRefusedAndOversizedGridsIgnored) {
-    const auto read = [](const char* keys) { return ReadZone(CIniFile(QByteArray("[Zone]\nName=Z\n") + keys)); };
+    const auto read = [](const char* keys) { return ReadZone((QByteArray("[Zone]\nName=Z\n") + keys)); };
     for (const char* keys :
          {"Type=3", "Type=-1", "Property=7", "Property=-1", "Point0_X=32768", "Point1_Y=-32769", "PointNum=-4"})
         EXPECT_FALSE(read(keys)) << keys;
@@ -149,7 +149,7 @@ TEST(Formats, ScrambledTextsReadAsSomethingSmall) {
         QByteArray text = texts[round % std::size(texts)];
         for (int hit = 0; hit < 4; ++hit)
             text.replace(random() % text.size(), 1, QByteArray(1 + random() % 9, "9-[]=\"\n\xD6\0"[random() % 9]));
-        const CIniFile ini(round % 2 ? text : text.first(random() % text.size()));
+        const QByteArray ini = round % 2 ? text : text.first(random() % text.size());
 
         EXPECT_LE(ReadAnimalInfo(ini).GetGroups().size(), 2u);
         EXPECT_LE(ReadEventLog(ini).GetCount(), 8);

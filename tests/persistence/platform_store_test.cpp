@@ -239,9 +239,12 @@ TEST_F(PlatformStoreTest, NullColumnsReadAsDefaultsAndADamagedZoneIsReported) {
     expected.AddChannel(channel);
 
     EXPECT_EQ(Describe(*Db.Platforms.LoadPlatform("p")), Describe(expected));
+    // The writer writes every channel's keys, so a NULL key set is damage too, kept in the same copy.
     const QStringList shown = Notices.Take();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith("读取区域具体信息异常,原数据库文件已复制为")) << shown[0].toStdString();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown[0].startsWith("读取手动事件设置异常,原数据库文件已复制为")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith("读取区域具体信息异常,原数据库文件已复制为")) << shown[1].toStdString();
+    EXPECT_EQ(shown[0].section("为", 1), shown[1].section("为", 1));
 }
 
 TEST_F(PlatformStoreTest, ASizeOrRulerThatNoVideoCanHaveIsReportedAsDamage) {

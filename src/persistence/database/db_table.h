@@ -11,6 +11,9 @@ struct IniColumn {
     QStringView ReadFailure;
     /// Selects the column's value by the row's key.
     const char* Query;
+    /// Whether the writer leaves the column NULL at times; otherwise every row that it writes has the text. No text
+    /// that it writes is empty.
+    bool MayBeNull = false;
 };
 
 /// The base of the table classes. An operation states its query and its failure text, and throws a DbError with that
@@ -44,25 +47,26 @@ protected:
 
     /// The bytes to bind to the column for that text.
     static QByteArray SaveFileToColumn(const CIniFile& text) { return text.ToText(); }
-    /// The text in the column's bytes; one without keys for an empty column.
-    static CIniFile LoadColumnToFile(QByteArrayView bytes) { return CIniFile(bytes); }
 
-    /// Reads the text of the column in the row of that key with `read`, a format reader. When the reader finds the
-    /// text damaged, `damaged` is set to the operator's message, which names a copy of the database that holds the
-    /// text as it was found, made before anything can be written over it. An empty column is never damaged.
+    /// Reads the text of the column `index` of the row, whose key is `key`, with `read`, a format reader. When the
+    /// reader finds the text damaged, or the column is empty or NULL where the writer writes a text, `damaged` is set
+    /// to the operator's message, which names a copy of the database that holds the text as it was found, made before
+    /// anything can be written over it.
     template <class Read>
-    auto ReadColumn(const IniColumn& column, int key, QByteArrayView bytes, Read read, QString& damaged) const {
-        bool isDamaged = false;
-        auto value = read(LoadColumnToFile(bytes), bytes.isEmpty() ? nullptr : &isDamaged);
+    auto ReadColumn(const IniColumn& column, int key, const DbStatement& row, int index, Read read,
+                    QString& damaged) const {
+        const QByteArrayView bytes = row.GetBytes(index);
+        bool isDamaged = bytes.isEmpty() && !(column.MayBeNull && row.IsNull(index));
+        auto value = read(bytes, &isDamaged);
         if (isDamaged)
             damaged = DescribeDamage(column, key, bytes);
         return value;
     }
     /// ReadColumn that shows its message at once and goes on with what the text holds.
     template <class Read>
-    auto ReadColumn(const IniColumn& column, int key, QByteArrayView bytes, Read read) const {
+    auto ReadColumn(const IniColumn& column, int key, const DbStatement& row, int index, Read read) const {
         QString damaged;
-        auto value = ReadColumn(column, key, bytes, read, damaged);
+        auto value = ReadColumn(column, key, row, index, read, damaged);
         if (!damaged.isEmpty())
             Notify(damaged);
         return value;

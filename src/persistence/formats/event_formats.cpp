@@ -19,25 +19,25 @@ CIniFile WriteEventKeySet(const CEventKeySet& keys) {
     return ini;
 }
 
-CEventKeySet ReadEventKeySet(const CIniFile& ini, bool* damaged) {
-    CStrictReader text(ini, damaged);
-    CEventKeySet keys;
-    std::bitset<CEventKeySet::kKeyCount> named;
-    for (int i = 0; i < CEventKeySet::kKeyCount; ++i) {
-        const std::string section = Numbered("Event", i);
-        const std::optional<int> code = text.GetOptionalInt(section, "Key", 'A', 'Z');
-        if (!code)
-            text.SetDamaged();
-        // The writer names every letter once.
-        else if (named.test(*code - 'A'))
-            text.SetDamaged();
-        else
-            named.set(*code - 'A');
-        const auto letter = static_cast<char>(code.value_or(ini.GetInt(section, "Key", 'A')));
-        const bool check = text.GetInt(section, "Check", 0, 1, ini.GetInt(section, "Check") != 0) != 0;
-        keys.Set(check, letter, text.GetString(section, "Name"), text.GetString(section, "Discription"));
-    }
-    return keys;
+CEventKeySet ReadEventKeySet(QByteArrayView stored, bool* damaged) {
+    return CStrictReader::Read(stored, damaged, [](CStrictReader& text) {
+        CEventKeySet keys;
+        std::bitset<CEventKeySet::kKeyCount> named;
+        for (int i = 0; i < CEventKeySet::kKeyCount; ++i) {
+            const std::string section = Numbered("Event", i);
+            const std::optional<int> code = text.FindInt(section, "Key", 'A', 'Z');
+            // The writer names every letter once.
+            if (!code || named.test(*code - 'A'))
+                text.SetDamaged();
+            else
+                named.set(*code - 'A');
+            const auto letter = static_cast<char>(code ? *code : text.GetLenientInt(section, "Key", 'A'));
+            const bool check = text.GetInt(section, "Check", 0, 1, CStrictReader::Lenient{0}) != 0;
+            const QString name = text.GetString(section, "Name");
+            keys.Set(check, letter, name, text.GetString(section, "Discription"));
+        }
+        return keys;
+    });
 }
 
 CIniFile WriteEventLog(const CEventLog& log) {
@@ -54,28 +54,28 @@ CIniFile WriteEventLog(const CEventLog& log) {
     return ini;
 }
 
-CEventLog ReadEventLog(const CIniFile& ini, bool* damaged) {
-    CStrictReader text(ini, damaged);
-    CEventLog log;
-    // The writer writes an empty log as an empty text.
-    if (ini.GetSectionCount() == 0)
+CEventLog ReadEventLog(QByteArrayView stored, bool* damaged) {
+    return CStrictReader::Read(stored, damaged, [](CStrictReader& text) {
+        CEventLog log;
+        // The writer writes an empty log as an empty text.
+        if (text.IsEmpty())
+            return log;
+        const int stated = text.GetInt("Title", "EventNum", 1, INT_MAX, 0);
+        // A damaged log is not used, so the lesser count serves.
+        const int count = std::min(text.CountSections(stated, "Event", INT_MAX), stated);
+        for (int i = 0; i < count; ++i) {
+            const std::string section = Numbered("Event", i);
+            if (!text.Holds(section))
+                continue;
+            const int lowest = static_cast<int>(EventKind::ManualKey);
+            const int highest = static_cast<int>(EventKind::Exploration);
+            const int kind = text.GetInt(section, "EventType", lowest, highest, CStrictReader::Lenient{0});
+            const QString name = text.GetString(section, "Name");
+            const float start = text.GetFloat(section, "Start");
+            const float duration = text.GetFloat(section, "Duration");
+            if (kind >= lowest && kind <= highest)
+                log.Add(static_cast<EventKind>(kind), name, start, duration);
+        }
         return log;
-    const std::optional<int> stated = text.GetInt("Title", "EventNum", 1, INT_MAX, 0);
-    const int held = text.CountItems(stated, ini.GetSectionNames(), "Event", INT_MAX,
-                                     [&](int i) { return ini.GetKeyCount(Numbered("Event", i)) > 0; });
-    // A damaged log is not used, so the lesser count serves.
-    const int count = std::min(held, std::max(*stated, 0));
-    for (int i = 0; i < count; ++i) {
-        const std::string section = Numbered("Event", i);
-        if (ini.GetKeyCount(section) == 0)
-            continue;
-        const int lowest = static_cast<int>(EventKind::ManualKey), highest = static_cast<int>(EventKind::Exploration);
-        const int kind = text.GetInt(section, "EventType", lowest, highest, ini.GetInt(section, "EventType"));
-        const QString name = text.GetString(section, "Name");
-        const float start = text.GetFloat(section, "Start");
-        const float duration = text.GetFloat(section, "Duration");
-        if (kind >= lowest && kind <= highest)
-            log.Add(static_cast<EventKind>(kind), name, start, duration);
-    }
-    return log;
+    });
 }

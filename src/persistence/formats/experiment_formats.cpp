@@ -19,21 +19,24 @@ QStringList ReadValues(CStrictReader& text, const std::string& section, const st
                        bool names = false) {
     const std::string countKey = stem + "Num";
     const std::optional<int> stated =
-        always ? text.GetInt(section, countKey, 0, INT_MAX, 0) : text.GetOptionalInt(section, countKey, 1, INT_MAX);
-    const int count = text.CountItems(stated, text.Ini.GetKeyNames(section), stem, INT_MAX,
-                                      [&](int i) { return text.Has(section, Numbered(stem, i)); });
+        always ? text.GetInt(section, countKey, 0, INT_MAX, 0) : text.FindInt(section, countKey, 1, INT_MAX);
+    const int count = text.CountKeys(stated, section, stem, INT_MAX);
     QStringList values;
     for (int i = 0; i < count; ++i) {
         const std::string key = Numbered(stem, i);
-        values << (names ? text.Ini.GetName(section, key) : text.Ini.GetString(section, key));
+        values << (!text.Holds(section, key) ? QString()
+                   : names                   ? text.GetName(section, key)
+                                             : text.GetString(section, key));
     }
     return values;
 }
 
-/// Whether the text holds the section "<stem><number>".
-auto SectionHeld(const CIniFile& ini, const std::string& stem) {
-    return [&ini, stem](int number) { return ini.GetKeyCount(Numbered(stem, number)) > 0; };
-}
+/// A group as the text holds it.
+struct StoredGroup {
+    QString Name;
+    int AnimalCount = 0;
+    QStringList Values;
+};
 
 }  // namespace
 
@@ -61,42 +64,53 @@ CIniFile WriteAnimalInfo(const CExprGroupSet& groups) {
     return ini;
 }
 
-CExprGroupSet ReadAnimalInfo(const CIniFile& ini, bool* damaged) {
-    CStrictReader text(ini, damaged);
-    CExprGroupSet groups;
-    if (ini.GetKeyCount("Fields") > 0)
-        groups.SetAttributeNames(ReadValues(text, "Fields", "FieldName", true, true));
+CExprGroupSet ReadAnimalInfo(QByteArrayView stored, bool* damaged) {
+    return CStrictReader::Read(stored, damaged, [](CStrictReader& text) {
+        const std::optional<int> statedGroups = text.GetInt("AnimalGroup", "GroupNum", 0, CExprGroupSet::kMaxGroups, 0);
+        const int groupCount = text.CountSections(statedGroups, "Group", CExprGroupSet::kMaxGroups);
+        std::vector<std::pair<int, StoredGroup>> groups;
+        for (int i = 0; i < groupCount; ++i) {
+            const std::string section = Numbered("Group", i);
+            if (!text.Holds(section))
+                continue;
+            StoredGroup& group = groups.emplace_back(i, StoredGroup()).second;
+            group.Name = text.GetString(section, "GroupName");
+            // A group whose count is damaged keeps its name and values, so that the next save does not drop it.
+            group.AnimalCount = text.GetInt(section, "AnimalNumber", 0, CExprGroupSet::kMaxAnimalsPerGroup, 0);
+            group.Values = ReadValues(text, section, "GroupField", false);
+            if (group.Name.isEmpty())
+                text.SetDamaged();
+        }
 
-    const std::optional<int> statedGroups = text.GetInt("AnimalGroup", "GroupNum", 0, CExprGroupSet::kMaxGroups, 0);
-    const int groupCount = text.CountItems(statedGroups, ini.GetSectionNames(), "Group", CExprGroupSet::kMaxGroups,
-                                           SectionHeld(ini, "Group"));
-    for (int i = 0; i < groupCount; ++i) {
-        const std::string section = Numbered("Group", i);
-        if (ini.GetKeyCount(section) == 0)
-            continue;
-        const QString name = text.GetString(section, "GroupName");
-        // A group whose count is damaged keeps its name and values, so that the next save does not drop it.
-        const int count = text.GetInt(section, "AnimalNumber", 0, CExprGroupSet::kMaxAnimalsPerGroup, 0);
-        const QStringList values = ReadValues(text, section, "GroupField", false);
-        if (name.isEmpty())
-            text.SetDamaged();
-        groups.UpsertGroup(i, name, count, values);
-    }
+        const std::optional<int> statedEdited = text.FindInt("EditAnimal", "EditAnimalNumber", 1, INT_MAX);
+        const int editedCount = text.CountSections(statedEdited, "Animal", INT_MAX);
+        std::vector<std::pair<QString, QStringList>> edited;
+        for (int i = 0; i < editedCount; ++i) {
+            const std::string section = Numbered("Animal", i);
+            if (!text.Holds(section))
+                continue;
+            QString name = text.GetName(section, "AnimalName");
+            edited.emplace_back(std::move(name), ReadValues(text, section, "AnimalField", true));
+        }
+        const QStringList fields =
+            text.HasSection("Fields") ? ReadValues(text, "Fields", "FieldName", true, true) : QStringList();
 
-    const std::optional<int> statedEdited = text.GetOptionalInt("EditAnimal", "EditAnimalNumber", 1, INT_MAX);
-    const int editedCount =
-        text.CountItems(statedEdited, ini.GetSectionNames(), "Animal", INT_MAX, SectionHeld(ini, "Animal"));
-    for (int i = 0; i < editedCount; ++i) {
-        const std::string section = Numbered("Animal", i);
-        if (ini.GetKeyCount(section) == 0)
-            continue;
-        const QString name = text.GetName(section, "AnimalName");
-        const QStringList values = ReadValues(text, section, "AnimalField", true);
-        AnimalRecord* animal = groups.FindAnimalByName(name);
-        if (animal && !values.isEmpty())
-            animal->SetAttributeValues(values);
-    }
-    return groups;
+        // The fields first, since the values of each group and animal are in their order.
+        CExprGroupSet set;
+        if (!fields.isEmpty())
+            set.SetAttributeNames(fields);
+        for (const auto& [id, group] : groups)
+            set.UpsertGroup(id, group.Name, group.AnimalCount, group.Values);
+        for (const auto& [name, values] : edited) {
+            AnimalRecord* animal = set.FindAnimalByName(name);
+            // The writer writes only animals of its groups: the values of one that no group holds would be lost.
+            if (!animal)
+                text.SetDamaged();
+            else if (!values.isEmpty())
+                animal->SetAttributeValues(values);
+        }
+        return set;
+    });
 }
 
 CIniFile WriteTrackList(std::span<const int> ids) {
@@ -107,27 +121,24 @@ CIniFile WriteTrackList(std::span<const int> ids) {
     return ini;
 }
 
-std::vector<int> ReadTrackList(const CIniFile& ini, bool* damaged) {
-    CStrictReader text(ini, damaged);
-    // A list that lost its section line still names its trials.
-    const std::string_view section =
-        ini.GetKeyCount("TrackRecord") == 0 && ini.GetKeyCount("") > 0 ? "" : "TrackRecord";
-    if (section.empty())
-        text.SetDamaged();
-    const std::optional<int> stated = text.GetInt(section, "Number", 0, INT_MAX, 0);
-    const int count = text.CountItems(stated, ini.GetKeyNames(section), "Key", INT_MAX,
-                                      [&](int i) { return text.Has(section, Numbered("Key", i)); });
-    std::vector<int> ids;
-    for (int i = 0; i < count; ++i) {
-        const std::string key = Numbered("Key", i);
-        if (!text.Has(section, key))
-            continue;
-        // Every stored trial has a key above 0, and is listed once.
-        const std::optional<int> id = text.GetOptionalInt(section, key, 1, INT_MAX);
-        if (id && std::ranges::find(ids, *id) == ids.end())
-            ids.push_back(*id);
-        else
-            text.SetDamaged();
-    }
-    return ids;
+std::vector<int> ReadTrackList(QByteArrayView stored, bool* damaged) {
+    return CStrictReader::Read(stored, damaged, [](CStrictReader& text) {
+        // A list that lost its section line still names its trials.
+        const std::string_view section = text.SectionOfKeys("TrackRecord");
+        const std::optional<int> stated = text.GetInt(section, "Number", 0, INT_MAX, 0);
+        const int count = text.CountKeys(stated, section, "Key", INT_MAX);
+        std::vector<int> ids;
+        for (int i = 0; i < count; ++i) {
+            const std::string key = Numbered("Key", i);
+            if (!text.Holds(section, key))
+                continue;
+            // Every stored trial has a key above 0, and is listed once.
+            const std::optional<int> id = text.FindInt(section, key, 1, INT_MAX);
+            if (id && std::ranges::find(ids, *id) == ids.end())
+                ids.push_back(*id);
+            else
+                text.SetDamaged();
+        }
+        return ids;
+    });
 }

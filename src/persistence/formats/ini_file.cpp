@@ -29,15 +29,14 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-/// What a reader makes of the text after the '='.
-std::string_view ValueOf(std::string_view text) {
+}  // namespace
+
+std::string_view IniValueOf(std::string_view text) {
     text = Trimmed(text);
     const bool quoted =
         text.size() >= 2 && text.front() == text.back() && (text.front() == '"' || text.front() == '\'');
     return quoted ? text.substr(1, text.size() - 2) : text;
 }
-
-}  // namespace
 
 std::string Lowered(std::string_view name) {
     std::string lowered(name);
@@ -79,7 +78,7 @@ CIniFile::CIniFile(QByteArrayView text) {
         } else if (const std::size_t equals = line.find('='); section && equals != line.npos && line.front() != ';') {
             const std::string_view key = Trimmed(line.substr(0, equals));
             if (const auto [value, added] = section->Obtain(key); added) {
-                value = ValueOf(line.substr(equals + 1));
+                value = IniValueOf(line.substr(equals + 1));
                 if (cut)
                     CutKey = {section == &preamble.second ? "" : Lowered(Sections.Items.back().first), Lowered(key)};
             }
@@ -121,7 +120,7 @@ QByteArray CIniFile::ToText() const {
     for (const auto& [name, section] : Sections.Items) {
         text.append("[").append(name).append("]\r\n");
         for (const auto& [key, value] : section.Items) {
-            const std::string_view quote = ValueOf(value).size() == value.size() ? "" : "\"";
+            const std::string_view quote = IniValueOf(value).size() == value.size() ? "" : "\"";
             text.append(key).append("=").append(quote).append(value).append(quote).append("\r\n");
         }
     }
@@ -147,17 +146,16 @@ QString CIniFile::GetString(std::string_view section, std::string_view key, cons
     return value.empty() ? byDefault : FromCodePage(value);
 }
 
-QString CIniFile::GetName(std::string_view section, std::string_view key) const {
-    return CutToBytes(GetString(section, key), kMaxNameBytes);
-}
-
 int CIniFile::GetInt(std::string_view section, std::string_view key, int byDefault) const {
     const std::string_view value = FindValue(section, key);
     return value.empty() ? byDefault : LeadingInt(QString::fromLatin1(QByteArrayView(value)));
 }
 
 float CIniFile::GetFloat(std::string_view section, std::string_view key) const {
-    const std::string_view value = FindValue(section, key);
+    return IniFloatOf(FindValue(section, key));
+}
+
+float IniFloatOf(std::string_view value) {
     float number = 0;
     std::from_chars(value.data(), value.data() + value.size(), number);
     return std::isfinite(number) ? number : 0;
@@ -166,11 +164,6 @@ float CIniFile::GetFloat(std::string_view section, std::string_view key) const {
 int CIniFile::GetKeyCount(std::string_view section) const {
     const Section* found = Sections.Find(section);
     return found ? static_cast<int>(found->Items.size()) : 0;
-}
-
-bool CIniFile::HasKey(std::string_view section, std::string_view key) const {
-    const Section* found = Sections.Find(section);
-    return found && found->Find(key);
 }
 
 std::vector<std::string_view> CIniFile::GetSectionNames() const {
@@ -193,9 +186,13 @@ bool CIniFile::IsCut(std::string_view section, std::string_view key) const {
 }
 
 std::string_view CIniFile::FindValue(std::string_view section, std::string_view key) const {
+    return Find(section, key).value_or(std::string_view());
+}
+
+std::optional<std::string_view> CIniFile::Find(std::string_view section, std::string_view key) const {
     const Section* found = Sections.Find(section);
     const std::string* value = found ? found->Find(key) : nullptr;
-    return value ? std::string_view(*value) : std::string_view();
+    return value ? std::optional<std::string_view>(*value) : std::nullopt;
 }
 
 void CIniFile::SetValue(std::string_view section, std::string_view key, std::string value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -12,7 +13,7 @@
 /// equal ones the first counts. A value loses its outer blanks and then one pair of quotes when it is read.
 class CIniFile {
 public:
-    /// The longest name that a text keeps: GetName cuts longer ones. Values come back whole.
+    /// The longest name that a text keeps: the readers of names cut longer ones. Values come back whole.
     static constexpr int kMaxNameBytes = 259;
 
     CIniFile() = default;
@@ -35,16 +36,12 @@ public:
 
     // A missing or empty value gives the default. A number is read from the value's beginning, and is 0 without one.
     QString GetString(std::string_view section, std::string_view key, const QString& byDefault = {}) const;
-    /// GetString, cut to kMaxNameBytes.
-    QString GetName(std::string_view section, std::string_view key) const;
     int GetInt(std::string_view section, std::string_view key, int byDefault = 0) const;
     float GetFloat(std::string_view section, std::string_view key) const;
 
     // What the text really holds, and so the most that a count stated in it can mean.
     int GetSectionCount() const { return static_cast<int>(Sections.Items.size()); }
     int GetKeyCount(std::string_view section) const;
-    /// Also when its value is empty.
-    bool HasKey(std::string_view section, std::string_view key) const;
     /// In the order of the text. Keys that stand before the first section are in the section without a name.
     std::vector<std::string_view> GetSectionNames() const;
     std::vector<std::string_view> GetKeyNames(std::string_view section) const;
@@ -54,6 +51,8 @@ public:
     bool IsAsWritten() const { return AsWritten; }
     /// The value's code page bytes, which GetString decodes; empty when the key is missing.
     std::string_view FindValue(std::string_view section, std::string_view key) const;
+    /// FindValue, with nothing when the key is missing.
+    std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
     /// Whether the key is on the last line of a text that breaks off inside that line, so that its value may be cut.
     bool IsCut(std::string_view section, std::string_view key) const;
 
@@ -76,6 +75,12 @@ private:
     bool AsWritten = true;
     std::pair<std::string, std::string> CutKey;  ///< In lower case; empty when the text does not break off.
 };
+
+/// What a reader makes of the text after a key's "=": without its outer blanks, then without one pair of quotes.
+std::string_view IniValueOf(std::string_view text);
+
+/// The number at the value's beginning, as GetFloat reads it; 0 without one.
+float IniFloatOf(std::string_view value);
 
 /// The name with its ASCII letters in lower case, as section and key names are compared.
 std::string Lowered(std::string_view name);

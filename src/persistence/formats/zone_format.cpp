@@ -37,18 +37,18 @@ void WriteGrid(CIniFile& ini, const CZoneShape& outline) {
             ini.WriteString(kSection, CellKey(row, col), outline.GetCellName(row, col));
 }
 
-void ReadGrid(CStrictReader& text, CZoneShape& outline) {
-    const std::optional<int> rows = text.GetOptionalInt(kSection, "GridRowNum", 1, CZoneShape::kMaxGridSide);
-    const std::optional<int> cols = text.GetOptionalInt(kSection, "GridColNum", 1, CZoneShape::kMaxGridSide);
+/// The split of an outline, which the writer writes always, and the names of its cells; nothing when it has none.
+std::optional<std::pair<int, int>> ReadGrid(CStrictReader& text, QStringList& names) {
+    const std::optional<int> rows = text.FindInt(kSection, "GridRowNum", 1, CZoneShape::kMaxGridSide);
+    const std::optional<int> cols = text.FindInt(kSection, "GridColNum", 1, CZoneShape::kMaxGridSide);
     if (!rows || !cols)
         text.SetDamaged();
     if (!rows || !cols || (*rows == 1 && *cols == 1))
-        return;
-    QStringList names;
+        return std::nullopt;
     for (int row = 0; row < *rows; ++row)
         for (int col = 0; col < *cols; ++col)
             names << text.GetName(kSection, CellKey(row, col));
-    outline.SetGrid(*rows, *cols, names);
+    return std::pair(*rows, *cols);
 }
 
 }  // namespace
@@ -69,48 +69,46 @@ CIniFile WriteZone(const CZoneShape& zone) {
     return ini;
 }
 
-ZoneHandle ReadZone(const CIniFile& ini, bool* damaged) {
-    CStrictReader text(ini, damaged);
-    const int kindNumber = text.GetInt(kSection, "Type", static_cast<int>(ZoneKind::Rectangle),
-                                       static_cast<int>(ZoneKind::Polygon), ini.GetInt(kSection, "Type", 2));
-    const ZoneKind kind{kindNumber};
-    // The writer writes the two corners of a box, and each vertex of a polygon.
-    const bool box = kind == ZoneKind::Rectangle || kind == ZoneKind::Ellipse;
-    const int most = static_cast<int>(CPolygonShape::kMaxVertices);
-    const int stated =
-        text.GetInt(kSection, "PointNum", box ? 2 : 1, box ? 2 : most, ini.GetInt(kSection, "PointNum", 2));
-    // Each point has its two keys.
-    for (const char* axis : {"_X", "_Y"})
-        text.CountItems(
-            stated, ini.GetKeyNames(kSection), "Point", most,
-            [&](int i) { return text.Has(kSection, Numbered("Point", i) + axis); }, axis);
-    // A point beyond what the text holds is (0, 0), as the count of a damaged text asks for it.
-    std::vector<QPoint> points;
-    for (int i = 0; i < std::clamp(stated, 0, most); ++i) {
-        const std::string stem = Numbered("Point", i);
-        const int x = ini.GetInt(kSection, stem + "_X");
-        const int y = ini.GetInt(kSection, stem + "_Y");
-        if (!std::in_range<std::int16_t>(x) || !std::in_range<std::int16_t>(y))
-            return nullptr;
-        for (const char* axis : {"_X", "_Y"})
-            text.GetOptionalInt(kSection, stem + axis, INT16_MIN, INT16_MAX);
-        points.emplace_back(x, y);
-    }
-    const int lowest = static_cast<int>(ZoneAttribute::Outline), highest = static_cast<int>(ZoneAttribute::Hidden);
-    const ZoneAttribute attribute{
-        text.GetInt(kSection, "Property", lowest, highest, ini.GetInt(kSection, "Property", 1))};
-    const int color = text.GetInt(kSection, "Color", 0, 0xFFFFFF, ini.GetInt(kSection, "Color", kYellow));
-    const QString name = text.GetName(kSection, "Name");
-    // Every stored zone has a name.
-    if (name.isEmpty())
-        text.SetDamaged();
-    ZoneHandle zone = MakeZone(kind, UnpackColor(color), std::move(points));
-    if (!zone || zone->GetPointCount() == 0 || attribute < ZoneAttribute::Outline || attribute > ZoneAttribute::Hidden)
-        return nullptr;
+ZoneHandle ReadZone(QByteArrayView stored, bool* damaged) {
+    return CStrictReader::Read(stored, damaged, [](CStrictReader& text) -> ZoneHandle {
+        const QString name = text.GetName(kSection, "Name");
+        // Every stored zone has a name.
+        if (name.isEmpty())
+            text.SetDamaged();
+        const ZoneKind kind{text.GetInt(kSection, "Type", static_cast<int>(ZoneKind::Rectangle),
+                                        static_cast<int>(ZoneKind::Polygon), CStrictReader::Lenient{2})};
+        const int color = text.GetInt(kSection, "Color", 0, 0xFFFFFF, CStrictReader::Lenient{kYellow});
+        const int lowest = static_cast<int>(ZoneAttribute::Outline), highest = static_cast<int>(ZoneAttribute::Hidden);
+        const ZoneAttribute attribute{text.GetInt(kSection, "Property", lowest, highest, CStrictReader::Lenient{1})};
+        QStringList cells;
+        const std::optional<std::pair<int, int>> grid =
+            attribute == ZoneAttribute::Outline ? ReadGrid(text, cells) : std::nullopt;
 
-    zone->SetName(name);
-    zone->Attribute = attribute;
-    if (attribute == ZoneAttribute::Outline)
-        ReadGrid(text, *zone);
-    return zone;
+        // The writer writes the two corners of a box, and each vertex of a polygon.
+        const bool box = kind == ZoneKind::Rectangle || kind == ZoneKind::Ellipse;
+        const int most = static_cast<int>(CPolygonShape::kMaxVertices);
+        const int stated = text.GetInt(kSection, "PointNum", box ? 2 : 1, box ? 2 : most, CStrictReader::Lenient{2});
+        // Each point has its two keys.
+        for (const char* axis : {"_X", "_Y"})
+            text.CountKeys(stated, kSection, "Point", most, axis);
+        // A point beyond what the text holds is (0, 0), as the count of a damaged text asks for it.
+        std::vector<QPoint> points;
+        for (int i = 0; i < std::clamp(stated, 0, most); ++i) {
+            const std::string stem = Numbered("Point", i);
+            const int x = text.GetInt(kSection, stem + "_X", INT16_MIN, INT16_MAX, CStrictReader::Lenient{0});
+            const int y = text.GetInt(kSection, stem + "_Y", INT16_MIN, INT16_MAX, CStrictReader::Lenient{0});
+            if (!std::in_range<std::int16_t>(x) || !std::in_range<std::int16_t>(y))
+                return nullptr;
+            points.emplace_back(x, y);
+        }
+        ZoneHandle zone = MakeZone(kind, UnpackColor(color), std::move(points));
+        if (!zone || zone->GetPointCount() == 0 || attribute < ZoneAttribute::Outline ||
+            attribute > ZoneAttribute::Hidden)
+            return nullptr;
+        zone->SetName(name);
+        zone->Attribute = attribute;
+        if (grid)
+            zone->SetGrid(grid->first, grid->second, cells);
+        return zone;
+    });
 }

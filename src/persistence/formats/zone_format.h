@@ -7,4 +7,4 @@
 CIniFile WriteZone(const CZoneShape& zone);
 /// Notes in `damaged`, if given, a text that is not whole. Empty for an unknown kind or attribute, or a point that no
 /// video picture can hold.
-ZoneHandle ReadZone(const CIniFile& ini, bool* damaged = nullptr);
+ZoneHandle ReadZone(QByteArrayView stored, bool* damaged = nullptr);

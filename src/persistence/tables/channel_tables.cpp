@@ -69,7 +69,7 @@ ChannelHandle CPlatformChannelTable::ReadChannel(const CPlatform& platform, int 
     channel->HighThreshold = row.GetInt(1, channel->HighThreshold);
     channel->LowThreshold = row.GetInt(2, kNullLowThreshold);
     channel->CalibrationValue = row.GetInt(3, kNullCalibrationValue);
-    channel->EventKeys = ReadColumn(kEventKeys, id, row.GetBytes(4), ReadEventKeySet);
+    channel->EventKeys = ReadColumn(kEventKeys, id, row, 4, ReadEventKeySet);
     if (UsesBackground(platform))
         ReadBackgroundPicture(platform, *channel);
     return channel;
@@ -134,7 +134,7 @@ ZoneHandle CZoneSettingTable::LoadZone(int channelId, const QString& name) const
     // A zone of another shape than the one drawn would give indices that no one measured, so a damaged one is left
     // out; its text is kept in the copy of the database that the message names.
     QString damaged;
-    ZoneHandle zone = ReadColumn(kZoneText, row.GetInt(1), row.GetBytes(0), ReadZone, damaged);
+    ZoneHandle zone = ReadColumn(kZoneText, row.GetInt(1), row, 0, ReadZone, damaged);
     if (zone && damaged.isEmpty())
         return zone;
     Notify(damaged.isEmpty() ? kZoneText.ReadFailure.toString() : damaged);

@@ -6,7 +6,8 @@
 
 namespace {
 
-constexpr IniColumn kEventLog{u"读取事件集合异常", "SELECT EventSet FROM TrackRecord WHERE TrackRecordID = ?"};
+// A trial with no events has none.
+constexpr IniColumn kEventLog{u"读取事件集合异常", "SELECT EventSet FROM TrackRecord WHERE TrackRecordID = ?", true};
 constexpr QStringView kDeleteFailure = u"删除轨迹数据异常";
 
 // The frame rate shares a column with the path: "d/clip.avi_25" for a file, "15" for a camera.
@@ -140,7 +141,7 @@ std::optional<CEventLog> CTrackRecordTable::LoadTrackEvents(int id) const {
         return std::nullopt;
     // Like damaged points: a trial's indices must not be computed again from part of its events.
     QString damaged;
-    CEventLog log = ReadColumn(kEventLog, id, row.GetBytes(0), ReadEventLog, damaged);
+    CEventLog log = ReadColumn(kEventLog, id, row, 0, ReadEventLog, damaged);
     if (!damaged.isEmpty())
         throw DbError{damaged};
     return log;
