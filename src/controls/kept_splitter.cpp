@@ -1,0 +1,47 @@
+#include "controls/kept_splitter.h"
+
+#include <algorithm>
+
+namespace {
+
+/// Neither pane gets less, so that a slip of the mouse cannot make one vanish.
+constexpr int kLeastShare = 100;
+constexpr int kKeepDelayMilliseconds = 500;
+
+int Bounded(int share) {
+    return std::clamp(share, kLeastShare, KeptSplitter::kWhole - kLeastShare);
+}
+
+}  // namespace
+
+KeptSplitter::KeptSplitter(Qt::Orientation orientation, int share, std::function<void(int)> keep)
+    : QSplitter(orientation), Share(Bounded(share)), KeepShare(std::move(keep)) {
+    setChildrenCollapsible(false);
+    KeepSoon.setSingleShot(true);
+    KeepSoon.setInterval(kKeepDelayMilliseconds);
+    connect(&KeepSoon, &QTimer::timeout, this, &KeptSplitter::Keep);
+    connect(this, &QSplitter::splitterMoved, this, &KeptSplitter::OnMoved);
+}
+
+KeptSplitter::~KeptSplitter() {
+    if (KeepSoon.isActive())
+        Keep();
+}
+
+void KeptSplitter::resizeEvent(QResizeEvent* event) {
+    QSplitter::resizeEvent(event);
+    setSizes({Share, kWhole - Share});
+}
+
+void KeptSplitter::OnMoved() {
+    const QList<int> panes = sizes();
+    const int whole = panes.value(0) + panes.value(1);
+    if (whole <= 0)
+        return;
+    Share = Bounded(panes[0] * kWhole / whole);
+    KeepSoon.start();
+}
+
+void KeptSplitter::Keep() {
+    KeepShare(Share);
+}
