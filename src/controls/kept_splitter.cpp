@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QEvent>
+
 namespace {
 
 /// Neither pane gets less, so that a slip of the mouse cannot make one vanish.
@@ -28,9 +30,28 @@ KeptSplitter::~KeptSplitter() {
         Keep();
 }
 
+bool KeptSplitter::event(QEvent* event) {
+    // A pane whose content changed asks for a new layout.
+    if (event->type() == QEvent::LayoutRequest)
+        HoldLeastSizes();
+    return QSplitter::event(event);
+}
+
 void KeptSplitter::resizeEvent(QResizeEvent* event) {
+    HoldLeastSizes();
     QSplitter::resizeEvent(event);
     setSizes({Share, kWhole - Share});
+}
+
+void KeptSplitter::HoldLeastSizes() {
+    // A pane that ignores its size hints would otherwise be squeezed to nothing, and its content run off the page.
+    for (int index = 0; index < count(); ++index) {
+        QWidget* pane = widget(index);
+        if (orientation() == Qt::Horizontal)
+            pane->setMinimumWidth(pane->minimumSizeHint().width());
+        else
+            pane->setMinimumHeight(pane->minimumSizeHint().height());
+    }
 }
 
 void KeptSplitter::OnMoved() {

@@ -6,7 +6,8 @@
 #include <QTimer>
 
 /// A splitter of two panes that the operator may move, and that keeps the share of its first pane across resizes.
-/// Each share that the operator chooses goes to `keep` once the drag is over, so that the next run can start with it.
+/// Neither pane gets less room than its layout needs, whatever its size policy. Each share that the operator chooses
+/// goes to `keep` once the drag is over, so that the next run can start with it.
 class KeptSplitter : public QSplitter {
 public:
     /// Shares are in thousandths of the splitter.
@@ -20,9 +21,12 @@ public:
     int GetShare() const { return Share; }
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    /// Makes each pane's least size along the splitter one that the splitter keeps to, in a drag too.
+    void HoldLeastSizes();
     void OnMoved();
     void Keep();
 

@@ -48,6 +48,14 @@ QStringList ChildTexts(const QTreeWidgetItem* item) {
     return texts;
 }
 
+void DragDivision(QSplitter& splitter, QPoint by) {
+    QSplitterHandle* handle = splitter.handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + by);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + by);
+}
+
 }  // namespace
 
 TEST_F(PlatformPage, KeepsTheOperatorsDivisionOfThePageForTheNextRun) {
@@ -78,6 +86,37 @@ TEST_F(PlatformPage, KeepsTheOperatorsDivisionOfThePageForTheNextRun) {
     EXPECT_NEAR(share("treeSplitter"), tree, 0.01);
     EXPECT_NEAR(share("columnSplitter"), column, 0.01);
     EXPECT_TRUE(QFile::exists(Work->UserDataFolder + "/View.ini"));
+}
+
+TEST_F(PlatformPage, NoDivisionOfThePageSqueezesAPaneBelowWhatItNeeds) {
+    const auto expectWhole = [&](const QString& when) {
+        for (const char* name : {"columnSplitter", "treeSplitter"}) {
+            const auto& splitter = Find<QSplitter>(*Widget, name);
+            const bool across = splitter.orientation() == Qt::Horizontal;
+            for (int pane = 0; pane < splitter.count(); ++pane) {
+                const QWidget& widget = *splitter.widget(pane);
+                const QSize least = widget.minimumSizeHint();
+                EXPECT_GE(across ? widget.width() : widget.height(), across ? least.width() : least.height())
+                    << when << " " << name << " " << pane;
+            }
+        }
+        const QRect display(Display().mapTo(Widget.get(), QPoint()), Display().size());
+        EXPECT_TRUE(Widget->rect().contains(display)) << when;
+    };
+
+    // Each division dragged as far as it goes, then the next run.
+    const std::pair<const char*, QPoint> drags[] = {{"columnSplitter", {2000, 0}},
+                                                    {"columnSplitter", {-2000, 0}},
+                                                    {"treeSplitter", {0, 2000}},
+                                                    {"treeSplitter", {0, -2000}}};
+    for (const auto& [splitter, drag] : drags) {
+        const QString when = QString("%1 by %2,%3").arg(splitter).arg(drag.x()).arg(drag.y());
+        DragDivision(Find<QSplitter>(*Widget, splitter), drag);
+        expectWhole(when);
+        Widget.reset();
+        ShowPage();
+        expectWhole(when + " in the next run");
+    }
 }
 
 TEST_F(PlatformPage, FourChannelsOfThreeZonesAreBuiltFromATreeThatHoldsStill) {
