@@ -161,6 +161,29 @@ TEST_F(PlatformPage, FourChannelsOfThreeZonesAreBuiltFromATreeThatHoldsStill) {
     EXPECT_EQ(Tree().visualItemRect(channels), place);
 }
 
+TEST_F(PlatformPage, TheChannelListAndTheChosenPageStayInViewAtTheFirstDivision) {
+    Widget->resize(1366, 620);
+    NewPlatform("四箱");
+    const QRect shown = Tree().viewport()->rect();
+    const auto expectInView = [&](const QString& when) {
+        EXPECT_TRUE(shown.contains(Tree().visualItemRect(FindTreeItem(Tree(), {"视频通道"})))) << when;
+        EXPECT_TRUE(shown.contains(Tree().visualItemRect(Tree().currentItem()))) << when;
+    };
+    for (int index = 0; index < 4; ++index) {
+        const QString name = QString("箱%1").arg(index + 1);
+        const QPoint corner(index % 2 * 320, index / 2 * 240);
+        AddChannel(name);
+        expectInView(name);
+        Select({name, "图元设置"});
+        Draw("rectangle", "outline", name + "场地", {corner + QPoint(5, 5), corner + QPoint(315, 235)});
+        expectInView(name + "场地");
+        Draw("rectangle", "general", name + "左", {corner + QPoint(20, 20), corner + QPoint(150, 120)});
+        expectInView(name + "左");
+        Draw("rectangle", "general", name + "右", {corner + QPoint(170, 20), corner + QPoint(300, 120)});
+        expectInView(name + "右");
+    }
+}
+
 TEST_F(PlatformPage, DesignsTwoChannelsAndLoadsThemAsSaved) {
     NewPlatform("双箱");
     for (const auto& [name, x, keyRow] : {std::tuple{"左", 20, 0}, {"右", 330, 1}}) {
