@@ -1,12 +1,13 @@
 #include "design/panels/event_setting_dlg.h"
 
+#include <QHeaderView>
+
 #include "controls/dialogs/input_dialog.h"
 
 namespace {
 
 constexpr int kNameColumn = 2;
 constexpr int kDescriptionColumn = 3;
-constexpr int kLeastListHeight = 120;
 
 char LetterOf(int row) {
     return static_cast<char>('A' + row);
@@ -21,8 +22,14 @@ CEventSettingDlg::CEventSettingDlg(CEventKeySet& keys)
     AddExplanation(
         "测试时按住选用的字母键，可手动记录理毛、直立等行为。双击可填写名称和描述。同一个字母只能用于一个通道，实验开始后不能再修改。");
     List->setObjectName("keyList");
-    List->setMinimumHeight(kLeastListHeight);
-    AddControl(List, 1);
+    // The table shows all its rows and columns, so that the settings area's scroll bars reach every key: a table that
+    // scrolled by itself inside that area could have its own scroll bar cut off, and the keys below it unseen.
+    List->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    List->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    List->setMinimumWidth(List->horizontalHeader()->length() + 2 * List->frameWidth());
+    AddControl(List);
     FillKeyList();
     connect(List, &CMyList::WM_LIST_CELL_EDITED, this, &CEventSettingDlg::StoreKeyRow);
 }

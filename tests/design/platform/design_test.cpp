@@ -1,4 +1,6 @@
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QTest>
@@ -181,6 +183,36 @@ TEST_F(PlatformPage, TheChannelListAndTheChosenPageStayInViewAtTheFirstDivision)
         expectInView(name + "左");
         Draw("rectangle", "general", name + "右", {corner + QPoint(170, 20), corner + QPoint(300, 120)});
         expectInView(name + "右");
+    }
+}
+
+TEST_F(PlatformPage, EveryRowOfTheKeyTableIsInViewOrReachedByAScrollBarThatShows) {
+    NewPlatform("旷场");
+    AddChannel("左");
+    // The first division, the settings squeezed by the tree, and the left column at its narrowest.
+    const std::pair<const char*, QPoint> drags[] = {
+        {"treeSplitter", {}}, {"treeSplitter", {0, 2000}}, {"columnSplitter", {-2000, 0}}};
+    for (const auto& [splitter, drag] : drags) {
+        const QString when = QString("%1 by %2,%3").arg(splitter).arg(drag.x()).arg(drag.y());
+        DragDivision(Find<QSplitter>(*Widget, splitter), drag);
+        Select({"左", "行为记录"});
+        QApplication::processEvents();  // The layouts that the new panel asks for.
+        const auto& area = Find<QScrollArea>(*Widget, "panelArea");
+        const auto& keys = Find<QTableView>(*Widget, "keyList");
+        const QRect areaShown(area.viewport()->mapTo(&area, QPoint()), area.viewport()->size());
+        QStringList hidden;
+        for (int row = 0; row < keys.model()->rowCount(); ++row) {
+            for (int column = 0; column < keys.model()->columnCount(); ++column) {
+                // A cell hidden inside the table would need the table's own scroll bar, which the area can cut off.
+                const QRect cell = keys.visualRect(keys.model()->index(row, column));
+                const QRect shown(keys.viewport()->mapTo(&area, cell.topLeft()), cell.size());
+                if (!keys.viewport()->rect().contains(cell) ||
+                    !(areaShown.contains(shown) || area.verticalScrollBar()->isVisible()))
+                    hidden << QString("%1,%2").arg(row).arg(column);
+            }
+        }
+        EXPECT_THAT(hidden, IsEmpty()) << when;
+        EXPECT_GE(area.verticalScrollBar()->maximum() + area.viewport()->height(), area.widget()->height()) << when;
     }
 }
 
