@@ -45,12 +45,15 @@ void KeptSplitter::resizeEvent(QResizeEvent* event) {
 
 void KeptSplitter::HoldLeastSizes() {
     // A pane that ignores its size hints would otherwise be squeezed to nothing, and its content run off the page.
+    const bool across = orientation() == Qt::Horizontal;
+    const int leastShare = (across ? width() : height()) * kLeastShare / kWhole;
     for (int index = 0; index < count(); ++index) {
         QWidget* pane = widget(index);
-        if (orientation() == Qt::Horizontal)
-            pane->setMinimumWidth(pane->minimumSizeHint().width());
+        const QSize needed = pane->minimumSizeHint();
+        if (across)
+            pane->setMinimumWidth(std::max(needed.width(), leastShare));
         else
-            pane->setMinimumHeight(pane->minimumSizeHint().height());
+            pane->setMinimumHeight(std::max(needed.height(), leastShare));
     }
 }
 

@@ -95,10 +95,13 @@ TEST_F(PlatformPage, NoDivisionOfThePageSqueezesAPaneBelowWhatItNeeds) {
         for (const char* name : {"columnSplitter", "treeSplitter"}) {
             const auto& splitter = Find<QSplitter>(*Widget, name);
             const bool across = splitter.orientation() == Qt::Horizontal;
+            // No pane vanishes, nor gets less than its layout needs.
+            const int tenth = (across ? splitter.width() : splitter.height()) / 10;
             for (int pane = 0; pane < splitter.count(); ++pane) {
                 const QWidget& widget = *splitter.widget(pane);
                 const QSize least = widget.minimumSizeHint();
-                EXPECT_GE(across ? widget.width() : widget.height(), across ? least.width() : least.height())
+                EXPECT_GE(across ? widget.width() : widget.height(),
+                          std::max(tenth, across ? least.width() : least.height()))
                     << when << " " << name << " " << pane;
             }
         }
