@@ -40,7 +40,17 @@ bool KeptSplitter::event(QEvent* event) {
 void KeptSplitter::resizeEvent(QResizeEvent* event) {
     HoldLeastSizes();
     QSplitter::resizeEvent(event);
-    setSizes({Share, kWhole - Share});
+    if (count() != 2)
+        return;
+    // In pixels, each at least its pane's least size: the splitter would share the room out in proportion to sizes
+    // raised to those, and not give the first pane its share.
+    const bool across = orientation() == Qt::Horizontal;
+    const auto least = [&](int index) {
+        return across ? widget(index)->minimumWidth() : widget(index)->minimumHeight();
+    };
+    const int room = (across ? width() : height()) - handleWidth();
+    const int first = std::max(least(0), std::min(room * Share / kWhole, room - least(1)));
+    setSizes({first, room - first});
 }
 
 void KeptSplitter::HoldLeastSizes() {

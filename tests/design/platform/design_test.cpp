@@ -118,9 +118,11 @@ TEST_F(PlatformPage, NoDivisionOfThePageSqueezesAPaneBelowWhatItNeeds) {
         const QString when = QString("%1 by %2,%3").arg(splitter).arg(drag.x()).arg(drag.y());
         DragDivision(Find<QSplitter>(*Widget, splitter), drag);
         expectWhole(when);
+        const int first = Find<QSplitter>(*Widget, splitter).sizes()[0];
         Widget.reset();
         ShowPage();
         expectWhole(when + " in the next run");
+        EXPECT_NEAR(Find<QSplitter>(*Widget, splitter).sizes()[0], first, 2) << when;
     }
 }
 
