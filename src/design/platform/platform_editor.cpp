@@ -129,7 +129,7 @@ ChannelHandle PlatformEditor::AddChannel(const QString& name) {
 }
 
 bool PlatformEditor::DeleteChannel(const QString& name) {
-    if (!Work.PlatformStore.DeleteChannel(Platform().FindChannel(name)->ChannelID))
+    if (!Work.PlatformStore.DeleteChannel(Platform(), *Platform().FindChannel(name)))
         return false;
     Platform().RemoveChannel(name);
     Work.AnimalDetector->DeleteChannel(name);

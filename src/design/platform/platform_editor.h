@@ -41,7 +41,7 @@ public:
     void RemoveTimeSegment(const QString& name);
 
     ChannelHandle AddChannel(const QString& name);
-    /// A stored channel leaves the database at once. False, with nothing changed, when that fails.
+    /// A stored channel leaves the database at once. False, with nothing changed, when that fails or is refused.
     bool DeleteChannel(const QString& name);
     void SetThreshold(CPlatformChannel& channel, Threshold which, int grey);
     void SetBackground(CPlatformChannel& channel, const cv::Mat& frame);

@@ -6,7 +6,8 @@ using testing::IsEmpty;
 using testing::Not;
 
 TEST_F(PlatformPage, FailedAndCancelledCommandsLeaveWhatThePageHad) {
-    LoadArena();
+    // Two stored channels, so that deleting one is not refused before the store fails.
+    LoadArena([](CPlatform& platform) { AddArena(platform, "右", 360, 60, 620, 420); });
     Select({"测试参数"});
     Enter("endDelayEdit", "300");
     const CPlatform* const platform = &Platform();
@@ -44,6 +45,39 @@ TEST_F(PlatformPage, FailedAndCancelledCommandsLeaveWhatThePageHad) {
     Notices.Answers = {Answer::No};
     LoadPlatform("旷场");
     expectUnchanged("loading");
+}
+
+TEST_F(PlatformPage, AStoredPlatformKeepsItsLastStoredChannel) {
+    LoadArena();
+    const QString refusal = "通道:左是平台旷场已保存的唯一通道,不能删除;请先添加另一个通道并保存平台";
+    const auto expectStored = [&](const QStringList& channels) {
+        const std::unique_ptr<CPlatform> stored = Work->PlatformStore.LoadPlatform("旷场");
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(stored->Validate());
+        QStringList names;
+        for (const ChannelHandle& channel : stored->GetChannels())
+            names << channel->ChannelName;
+        EXPECT_EQ(names, channels);
+    };
+
+    // A channel that is not stored yet does not count.
+    UseMenu({"左"}, "删除通道");
+    AddChannel("右");
+    UseMenu({"左"}, "删除通道");
+    EXPECT_THAT(Notices.Take(), ElementsAre(refusal, refusal));
+    EXPECT_TRUE(FindTreeItem(Tree(), {"旷场", "视频通道", "左"}));
+    EXPECT_EQ(Platform().GetChannels().size(), 2);
+    expectStored({"左"});
+
+    Select({"右", "图元设置"});
+    Draw("rectangle", "outline", "场地", {{360, 60}, {620, 420}});
+    Press("savePlatformButton");
+    UseMenu({"左"}, "删除通道");
+    EXPECT_THAT(Notices.Take(), ElementsAre("是否保存对平台:旷场的修改?", "平台更新成功", "通道:左删除成功!"));
+    expectStored({"右"});
+    UseMenu({"右"}, "删除通道");
+    EXPECT_THAT(Notices.Take(), ElementsAre("通道:右是平台旷场已保存的唯一通道,不能删除;请先添加另一个通道并保存平台"));
+    expectStored({"右"});
 }
 
 TEST_F(PlatformPage, SavesOnlyAValidPlatformThatChanged) {
