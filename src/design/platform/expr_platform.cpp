@@ -68,11 +68,13 @@ CExprPlatform::CExprPlatform(Workspace& workspace, QWidget* parent)
     connect(&Editor, &PlatformEditor::WM_TIME_SEGMENTS_CHANGED, this, &CExprPlatform::WM_TIME_SEGMENTS_CHANGED);
     connect(&Editor, &PlatformEditor::WM_SHAPES_CHANGED, this, &CExprPlatform::WM_SHAPES_CHANGED);
     connect(&Editor, &PlatformEditor::WM_ATTRIBUTE_FIELDS_CHANGED, this, &CExprPlatform::WM_ATTRIBUTE_FIELDS_CHANGED);
+    connect(&Editor, &PlatformEditor::TrialBasisChanged, this,
+            [this](TrialBasis basis) { Locks.OnTrialBasisChanged(basis); });
 
     connect(Tree, &SettingsTree::WM_VIDEO_SOURCE_CHOSEN, this, &CExprPlatform::OnVideoSourceChosen);
     connect(Tree, &SettingsTree::WM_CAPTURE_BACKGROUND, this, &CExprPlatform::CaptureBackground);
-    // A test may have ended while the page was shown.
-    connect(Tree, &SettingsTree::itemPressed, this, &CExprPlatform::ApplyLocks);
+    // A test may have ended, or a trial been stored, while the page was shown; a page may be chosen by the keyboard.
+    connect(Tree, &SettingsTree::PageShown, this, &CExprPlatform::ApplyLocks);
     connect(&Menus, &TreeCommands::SaveAsChosen, &Commands, &PlatformCommands::OnSavePlatformAs);
     connect(Video, &VideoArea::DisplayResized, Tools, &ZoneTools::FollowTree);
 }
@@ -147,8 +149,10 @@ void CExprPlatform::ApplyLocks() {
     // Another method in the middle of a test would lose the animal in every arena at once.
     if (auto* detection = Panels->findChild<CTrackParamDlg*>())
         detection->setEnabled(!Locks.AreTestsRunning());
+    // A half-typed value would reach a running test, and, on a platform with trials, the notice that the change
+    // asks for would take the keyboard away in the middle of the number.
     for (SettingEdit* field : Panels->findChildren<SettingEdit*>())
-        field->SetSendsWhileTyping(!Locks.AreTestsRunning());
+        field->SetSendsWhileTyping(!Locks.AreTestsRunning() && !Locks.HasTrials());
     // Also drops a shape that was begun before the lock.
     Tools->FollowTree();
 }

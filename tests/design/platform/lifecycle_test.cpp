@@ -227,6 +227,57 @@ TEST_F(PlatformPage, ShapesUnderStoredTrialsMoveOnlyInACopy) {
     EXPECT_FALSE(dragMovesOutline());
 }
 
+TEST_F(PlatformPage, ASettingThatStoredTrialsAreComputedFromSaysThatTheyNeedARefresh) {
+    LoadArena();
+    Select({"状态阈值"});
+    Enter("speedEdit", "40");
+    EXPECT_THAT(Notices.Take(), IsEmpty()) << "no trials yet";
+    StoreTrial();
+    LoadPlatform("旷场");
+    Notices.Take();
+
+    // Half typed, a value reaches neither the platform nor the operator's eyes as a notice; the page is chosen by
+    // the keyboard, without a click on the tree.
+    Tree().setCurrentItem(FindTreeItem(Tree(), {"状态阈值"}));
+    TypeOver(*Widget, "speedEdit", "80");
+    EXPECT_EQ(Platform().MobilityThreshold, 40);
+    EXPECT_THAT(Notices.Take(), IsEmpty());
+
+    const auto refresh = [](const char* setting, const char* basis) {
+        return QString("修改%1后,已完成的测试要在数据管理页刷新,才会按新的%2计算").arg(setting, basis);
+    };
+    const std::pair<std::function<void(bool)>, QString> changes[] = {
+        {[&](bool first) {
+             Select({"状态阈值"});
+             Enter("speedEdit", first ? "80" : "60");
+         },
+         refresh("静止速度", "静止速度")},
+        {[&](bool first) {
+             Select({"状态阈值"});
+             Enter("overlapEdit", first ? "50" : "60");
+         },
+         refresh("面积阈值", "面积阈值")},
+        {[&](bool first) {
+             Select({"识别算法"});
+             Click(*Widget, first ? "threePointRadio" : "centreRadio");
+         },
+         refresh("跟踪位置", "跟踪位置")},
+        {[&](bool first) {
+             Select({"左", "标尺设置"});
+             Enter("lengthEdit", first ? "300" : "200");
+         },
+         refresh("标尺实际长度", "比例")},
+    };
+    for (const auto& [change, notice] : changes) {
+        change(true);
+        EXPECT_THAT(Notices.Take(), ElementsAre(notice));
+        change(false);
+        EXPECT_THAT(Notices.Take(), IsEmpty()) << "said once: " << notice;
+    }
+    EXPECT_EQ(Platform().MobilityThreshold, 60);
+    EXPECT_FLOAT_EQ(Platform().OverlappingAreaRate, 0.6f);
+}
+
 TEST_F(PlatformPage, ANewTriggerSaysThatStoredTrialsKeepTheirLatencies) {
     LoadArena([](CPlatform& platform) { platform.Trigger = CEventOption{"到达", "场地", 1}; });
     StoreTrial();
