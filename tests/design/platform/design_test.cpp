@@ -217,6 +217,10 @@ TEST_F(PlatformPage, EveryRowOfTheKeyTableIsInViewOrReachedByAScrollBarThatShows
             }
         }
         EXPECT_THAT(hidden, IsEmpty()) << when;
+        // Where the table fits across, the panel does too, and no text runs off the area's right edge.
+        if (area.viewport()->width() >= keys.minimumWidth()) {
+            EXPECT_EQ(area.widget()->width(), area.viewport()->width()) << when;
+        }
         EXPECT_GE(area.verticalScrollBar()->maximum() + area.viewport()->height(), area.widget()->height()) << when;
     }
 }
