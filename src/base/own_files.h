@@ -10,6 +10,10 @@
 // symbolic link would let a write land outside the user's folder. So every such path is looked at first, without
 // following a link at its last part and without opening anything that could block.
 
+/// The most that one of the program's settings files (Ravenfold.ini, a user's View.ini) may hold. Each holds a few
+/// short lines, so anything larger is not one that the program wrote.
+constexpr qint64 kMaxSettingsBytes = 4096;
+
 /// What stands at a path, seen without following a link at its last part.
 enum class PathKind { Nothing, File, Folder, Link, Other };
 PathKind KindAt(const QString& path);

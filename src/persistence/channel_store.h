@@ -14,6 +14,8 @@ public:
     /// Writes what changed; a channel that was never stored is added.
     void UpdateChannel(const CPlatform& platform, CPlatformChannel& channel, ChannelChanges changes);
     void LoadChannels(CPlatform& platform) const;
+    /// The ChannelIDs of the platform's stored channels.
+    std::vector<int> ListChannelIds(const QString& platformName) const { return Channels.ListChannelIds(platformName); }
     /// Takes its zones, its ruler and the trials that ran in it along.
     void DeleteChannel(int id);
     void DeleteChannels(const QString& platformName);

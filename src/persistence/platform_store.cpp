@@ -1,5 +1,7 @@
 #include "persistence/platform_store.h"
 
+#include "base/notice.h"
+
 CPlatformStore::CPlatformStore(CDbConnection& connection)
     : Connection(connection), Settings(connection), Fields(connection), Channels(connection), Triggers(connection) {
     Connection.Atomically(kProviderText, [&] { Names = Settings.ListNames(); });
@@ -66,8 +68,19 @@ bool CPlatformStore::DeletePlatform(const QString& name) {
     });
 }
 
-bool CPlatformStore::DeleteChannel(int channelId) {
-    return channelId < 0 || Connection.Atomically(u"删除通道信息异常", [&] { Channels.DeleteChannel(channelId); });
+bool CPlatformStore::DeleteChannel(const CPlatform& platform, const CPlatformChannel& channel) {
+    if (channel.ChannelID < 0)
+        return true;
+    return Connection.Atomically(u"删除通道信息异常", [&] {
+        if (Channels.ListChannelIds(platform.GetName()) == std::vector{channel.ChannelID}) {
+            Notify(QString("通道:%1是平台%2已保存的唯一通道,不能删除;请先添加另一个通道并保存平台")
+                       .arg(channel.ChannelName, platform.GetName()),
+                   "删除通道");
+            return false;
+        }
+        Channels.DeleteChannel(channel.ChannelID);
+        return true;
+    });
 }
 
 void CPlatformStore::SaveAllFields(const CPlatform& platform) {

@@ -21,8 +21,9 @@ public:
     std::unique_ptr<CPlatform> LoadPlatform(const QString& name) const;
     /// Takes the trials that ran on it along. False also when there is none of that name.
     bool DeletePlatform(const QString& name);
-    /// Removes a channel and its trials at once. True also for one that was never stored.
-    bool DeleteChannel(int channelId);
+    /// Removes a channel and its trials at once. True also for one that was never stored. A stored platform keeps a
+    /// stored channel, since one without any is not a platform: its last one is refused, and the operator told why.
+    bool DeleteChannel(const CPlatform& platform, const CPlatformChannel& channel);
 
 private:
     void SaveAllFields(const CPlatform& platform);

@@ -135,6 +135,19 @@ TEST_F(Analysis, AnEntryNeedsTwoPointsMoreThanTheCoverageAndInThreePointModeTheH
     }
 }
 
+TEST_F(Analysis, AnImmobileWindowLeavesTheLargerOfTheDistanceBeforeItAndItsLastStep) {
+    // The manual's example: 15 frames a second make windows of 3 points, 25 mm/s allows 6.25 mm in each, and every
+    // step of the jitter is 2 mm. Resting from the start keeps the first window's last step; after a walk of 40 mm,
+    // the rest takes its whole distance back.
+    Record.FrameRate = 15;
+    Platform.MobilityThreshold = 25;
+    const std::pair<std::vector<int>, float> cases[] = {{{40, 41, 40, 41, 40, 41}, 2}, {{40, 50, 60, 61, 60, 61}, 40}};
+    for (const auto& [xs, distance] : cases) {
+        RunLive(Walk(xs));
+        EXPECT_EQ(Track().Distance, distance) << xs[1];
+    }
+}
+
 TEST_F(Analysis, AnImmobileWindowCountsAQuarterSecondAtAnyFrameRate) {
     const std::tuple<int, int, float> cases[] = {{15, 12, 0.75f}, {30, 25, 0.75f}, {2, 4, 0.75f}};
     for (const auto& [frameRate, restingPoints, immobility] : cases) {

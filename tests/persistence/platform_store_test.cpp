@@ -183,7 +183,7 @@ TEST_F(PlatformStoreTest, DeletingTakesTheDependentRowsAndNoOthers) {
     }
     EXPECT_FALSE(Db.Tracks.PlatformHasTracks(Platform));
 
-    ASSERT_TRUE(Db.Platforms.DeleteChannel(Db.Platform->GetChannelId("左")));
+    ASSERT_TRUE(Db.Platforms.DeleteChannel(*Db.Platform, *Db.Platform->FindChannel("左")));
     EXPECT_TRUE(Db.Tracks.PlatformHasTracks(*Db.Platform));
     EXPECT_EQ(Db.CountRows("TrackAnalyze"), 10);
     ASSERT_TRUE(Db.Platforms.DeletePlatform("旷场"));

@@ -1,12 +1,14 @@
 #include "design/panels/event_setting_dlg.h"
 
+#include <QHeaderView>
+
 #include "controls/dialogs/input_dialog.h"
 
 namespace {
 
 constexpr int kNameColumn = 2;
 constexpr int kDescriptionColumn = 3;
-constexpr int kLeastListHeight = 120;
+const std::vector<CMyList::Column> kColumns = {{"选用", 40}, {"键名", 40}, {"事件名称", 80}, {"事件描述", 110}};
 
 char LetterOf(int row) {
     return static_cast<char>('A' + row);
@@ -15,15 +17,22 @@ char LetterOf(int row) {
 }  // namespace
 
 CEventSettingDlg::CEventSettingDlg(CEventKeySet& keys)
-    : SettingPanel("manualKeysPanel"),
-      Keys(keys),
-      List(new CMyList({{"选用", 40}, {"键名", 40}, {"事件名称", 80}, {"事件描述", 110}})) {
+    : SettingPanel("manualKeysPanel"), Keys(keys), List(new CMyList(kColumns)) {
     AddExplanation(
         "测试时按住选用的字母键，可手动记录理毛、直立等行为。双击可填写名称和描述。同一个字母只能用于一个通道，实验开始后不能再修改。");
     List->setObjectName("keyList");
-    List->setMinimumHeight(kLeastListHeight);
-    AddControl(List, 1);
+    // The table shows all its rows and columns, so that the settings area's scroll bars reach every key: a table that
+    // scrolled by itself inside that area could have its own scroll bar cut off, and the keys below it unseen.
+    List->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    List->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int leastWidth = 2 * List->frameWidth();
+    for (const CMyList::Column& column : kColumns)
+        leastWidth += column.Width;
+    List->setMinimumWidth(leastWidth);
+    AddControl(List);
     FillKeyList();
+    List->setFixedHeight(List->horizontalHeader()->sizeHint().height() + List->verticalHeader()->length() +
+                         2 * List->frameWidth());
     connect(List, &CMyList::WM_LIST_CELL_EDITED, this, &CEventSettingDlg::StoreKeyRow);
 }
 

@@ -1,5 +1,6 @@
 #include "design/platform/design_locks.h"
 
+#include <map>
 #include <utility>
 
 #include "base/notice.h"
@@ -75,6 +76,10 @@ bool DesignLocks::IsExperimentStarted() const {
     return Holds(Condition::Started);
 }
 
+bool DesignLocks::HasTrials() const {
+    return Holds(Condition::HasTrials);
+}
+
 bool DesignLocks::AreShapesLocked() const {
     return AreTestsRunning() || (!ShapesReleased && (IsExperimentStarted() || Holds(Condition::HasTrials)));
 }
@@ -88,13 +93,26 @@ void DesignLocks::OnQueryShapeMove() const {
 
 void DesignLocks::ReleaseShapes() {
     ShapesReleased = true;
-    Reminded = false;
+    Reminded.clear();
 }
 
-void DesignLocks::OnShapeMoved() {
-    if (Holds(Condition::HasTrials) && !std::exchange(Reminded, true))
-        Notify("修改标尺或图元后,已完成的测试要在数据管理页刷新,才会按新的位置计算", "实验平台",
-               NoticeIcon::Information);
+void DesignLocks::RestoreLock() {
+    ShapesReleased = false;
+    Reminded.clear();
+}
+
+void DesignLocks::OnTrialBasisChanged(TrialBasis basis) {
+    // What changed, and what the refresh then computes with.
+    static const std::map<TrialBasis, std::pair<const char*, const char*>> kNames = {
+        {TrialBasis::Shapes, {"标尺或图元", "位置"}},          {TrialBasis::RulerLength, {"标尺实际长度", "比例"}},
+        {TrialBasis::StillSpeed, {"静止速度", "静止速度"}},    {TrialBasis::OverlapRate, {"面积阈值", "面积阈值"}},
+        {TrialBasis::TrackPosition, {"跟踪位置", "跟踪位置"}},
+    };
+    if (!Holds(Condition::HasTrials) || !Reminded.insert(basis).second)
+        return;
+    const auto& [setting, measure] = kNames.at(basis);
+    Notify(QString("修改%1后,已完成的测试要在数据管理页刷新,才会按新的%2计算").arg(setting, measure), "实验平台",
+           NoticeIcon::Information);
 }
 
 void DesignLocks::OnTriggerAdded() const {

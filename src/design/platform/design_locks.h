@@ -1,5 +1,7 @@
 #pragma once
 
+#include <set>
+
 class Workspace;
 
 /// The commands of the platform page that can be refused.
@@ -18,6 +20,16 @@ enum class DesignCommand {
     ChangeTrigger,
 };
 
+/// A setting that stored trials' indices are computed from. Their stored numbers stay those of the old setting until
+/// the results page refreshes them, while a time segment's row is computed with the new one at once.
+enum class TrialBasis {
+    Shapes,  ///< The place of a zone or of a ruler.
+    RulerLength,
+    StillSpeed,
+    OverlapRate,
+    TrackPosition,
+};
+
 /// Decides what may still be designed. Running tests and stored trials rest on the platform as it is, and the answers
 /// follow from the workspace each time, so no missed message can leave them unprotected.
 class DesignLocks {
@@ -30,6 +42,8 @@ public:
     bool AreTestsRunning() const;
     bool IsExperimentStarted() const;
     bool AreKeysLocked() const { return IsExperimentStarted() || AreTestsRunning(); }
+    /// Whether trials are stored on the platform, whose indices rest on its settings.
+    bool HasTrials() const;
 
     /// Whether zones and rulers must stay where they are.
     bool AreShapesLocked() const;
@@ -38,10 +52,11 @@ public:
 
     /// The platform is a fresh copy that only this experiment uses, so its shapes may move although it has trials.
     void ReleaseShapes();
-    /// Ends that exception.
-    void RestoreLock() { ShapesReleased = false; }
-    /// Tells the operator, once for each copy, that its trials' indices no longer match the shapes.
-    void OnShapeMoved();
+    /// Ends that exception, for another platform or new trials.
+    void RestoreLock();
+    /// Tells the operator, when there are trials, that their indices no longer match the setting: once for each
+    /// setting, platform and copy.
+    void OnTrialBasisChanged(TrialBasis basis);
     /// Tells the operator, when there are trials, that their latencies are not this trigger's.
     void OnTriggerAdded() const;
 
@@ -52,5 +67,5 @@ private:
 
     Workspace& Work;
     bool ShapesReleased = false;
-    bool Reminded = false;
+    std::set<TrialBasis> Reminded;
 };

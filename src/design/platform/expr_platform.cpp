@@ -1,12 +1,14 @@
 #include "design/platform/expr_platform.h"
 
+#include "base/own_files.h"
+#include "controls/kept_splitter.h"
 #include "controls/look/page_parts.h"
 #include "design/panels/event_setting_dlg.h"
 #include "design/panels/setting_edit.h"
 #include "design/panels/track_param_dlg.h"
-#include "design/platform/kept_splitter.h"
 #include "design/platform/video_area.h"
 #include "design/platform/zone_tools.h"
+#include "persistence/formats/ini_file.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -16,6 +18,22 @@ constexpr int kLeftColumnShare = 30;
 constexpr int kTreeShare = 40;
 /// Where the operator's division of the page is kept, in the user's folder.
 constexpr auto kViewSettings = "/View.ini";
+constexpr std::string_view kViewSection = "PlatformPage";
+
+/// A splitter that starts with the division of the user's last run, or with `percent` for the first pane.
+KeptSplitter* MakeKeptSplitter(Qt::Orientation orientation, const QString& settings, std::string_view key,
+                               int percent) {
+    CIniFile kept;
+    kept.SetFile(settings, kMaxSettingsBytes);
+    const int share = kept.GetInt(kViewSection, key, percent * KeptSplitter::kWhole / 100);
+    return new KeptSplitter(orientation, share, [settings, key = std::string(key)](int chosen) {
+        // Only this key changes: the file may hold others.
+        CIniFile file;
+        file.SetFile(settings, kMaxSettingsBytes);
+        file.WriteInt(kViewSection, key, chosen);
+        file.Save(settings);
+    });
+}
 
 /// Stacks the widgets in a box that takes its share of the page whatever they would like.
 QWidget* MakeColumn(std::initializer_list<QWidget*> widgets) {
@@ -50,23 +68,25 @@ CExprPlatform::CExprPlatform(Workspace& workspace, QWidget* parent)
     connect(&Editor, &PlatformEditor::WM_TIME_SEGMENTS_CHANGED, this, &CExprPlatform::WM_TIME_SEGMENTS_CHANGED);
     connect(&Editor, &PlatformEditor::WM_SHAPES_CHANGED, this, &CExprPlatform::WM_SHAPES_CHANGED);
     connect(&Editor, &PlatformEditor::WM_ATTRIBUTE_FIELDS_CHANGED, this, &CExprPlatform::WM_ATTRIBUTE_FIELDS_CHANGED);
+    connect(&Editor, &PlatformEditor::TrialBasisChanged, this,
+            [this](TrialBasis basis) { Locks.OnTrialBasisChanged(basis); });
 
     connect(Tree, &SettingsTree::WM_VIDEO_SOURCE_CHOSEN, this, &CExprPlatform::OnVideoSourceChosen);
     connect(Tree, &SettingsTree::WM_CAPTURE_BACKGROUND, this, &CExprPlatform::CaptureBackground);
-    // A test may have ended while the page was shown.
-    connect(Tree, &SettingsTree::itemPressed, this, &CExprPlatform::ApplyLocks);
+    // A test may have ended, or a trial been stored, while the page was shown; a page may be chosen by the keyboard.
+    connect(Tree, &SettingsTree::PageShown, this, &CExprPlatform::ApplyLocks);
     connect(&Menus, &TreeCommands::SaveAsChosen, &Commands, &PlatformCommands::OnSavePlatformAs);
     connect(Video, &VideoArea::DisplayResized, Tools, &ZoneTools::FollowTree);
 }
 
 void CExprPlatform::LayoutControls(const QString& userFolder) {
     const QString settings = userFolder + kViewSettings;
-    auto* left = new KeptSplitter(Qt::Vertical, settings, "TreeShare", kTreeShare);
+    KeptSplitter* left = MakeKeptSplitter(Qt::Vertical, settings, "TreeShare", kTreeShare);
     left->setObjectName("treeSplitter");
     left->addWidget(MakeColumn({MakeTitleBar("实验平台", "platformTitle"), MakePlatformButtons(), Tree}));
     left->addWidget(MakeColumn({MakeTitleBar("设置", "settingsTitle"), Panels}));
 
-    auto* columns = new KeptSplitter(Qt::Horizontal, settings, "LeftColumnShare", kLeftColumnShare);
+    KeptSplitter* columns = MakeKeptSplitter(Qt::Horizontal, settings, "LeftColumnShare", kLeftColumnShare);
     columns->setObjectName("columnSplitter");
     columns->addWidget(left);
     columns->addWidget(MakeColumn({MakeTitleBar("视频", "videoTitle"), Tools, Video}));
@@ -129,8 +149,10 @@ void CExprPlatform::ApplyLocks() {
     // Another method in the middle of a test would lose the animal in every arena at once.
     if (auto* detection = Panels->findChild<CTrackParamDlg*>())
         detection->setEnabled(!Locks.AreTestsRunning());
+    // A half-typed value would reach a running test, and, on a platform with trials, the notice that the change
+    // asks for would take the keyboard away in the middle of the number.
     for (SettingEdit* field : Panels->findChildren<SettingEdit*>())
-        field->SetSendsWhileTyping(!Locks.AreTestsRunning());
+        field->SetSendsWhileTyping(!Locks.AreTestsRunning() && !Locks.HasTrials());
     // Also drops a shape that was begun before the lock.
     Tools->FollowTree();
 }

@@ -1,5 +1,7 @@
 #include "design/platform/panel_area.h"
 
+#include <QEvent>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "design/panels/explanation_panels.h"
@@ -14,6 +16,15 @@ PanelArea::PanelArea() : Explanation(new CPlatformDiscriptionDlg) {
     setWidget(holder);
     AddPanel(Explanation);
     ShowPanel(nullptr);
+    verticalScrollBar()->installEventFilter(this);
+}
+
+bool PanelArea::eventFilter(QObject* watched, QEvent* event) {
+    // A panel whose text wraps is sized before the area knows whether its scroll bar shows. Sized again once the bar
+    // comes or goes, it fits the new width, and no text runs off the right edge.
+    if (watched == verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        widget()->layout()->invalidate();
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void PanelArea::AddPanel(QWidget* panel) {

@@ -13,6 +13,9 @@ public:
     /// Null shows the explanation for a page without a platform.
     void ShowPanel(QWidget* panel);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* Explanation;
     QPointer<QWidget> Shown;

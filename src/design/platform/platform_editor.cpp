@@ -1,5 +1,7 @@
 #include "design/platform/platform_editor.h"
 
+#include <utility>
+
 #include "video/detector_setup.h"
 #include "workspace/workspace.h"
 
@@ -62,7 +64,8 @@ void PlatformEditor::SetBackgroundMode(BQ_TARGET_COLOR mode) {
 }
 
 void PlatformEditor::SetTrackPosition(BQ_DETECT_POSITION position) {
-    Platform().TrackPosition = position;
+    if (std::exchange(Platform().TrackPosition, position) != position)
+        emit TrialBasisChanged(TrialBasis::TrackPosition);
     Work.AnimalDetector->SetDetectParam(position);
     Mark(PlatformChange::Detection);
 }
@@ -77,12 +80,16 @@ void PlatformEditor::SetMouseSize(int minWidth, int maxWidth, int minHeight, int
 }
 
 void PlatformEditor::SetMobilityThreshold(int millimetresPerSecond) {
-    Platform().MobilityThreshold = static_cast<float>(millimetresPerSecond);
+    const float speed = static_cast<float>(millimetresPerSecond);
+    if (std::exchange(Platform().MobilityThreshold, speed) != speed)
+        emit TrialBasisChanged(TrialBasis::StillSpeed);
     Mark(PlatformChange::StateThresholds);
 }
 
 void PlatformEditor::SetOverlapRate(int percent) {
-    Platform().OverlappingAreaRate = static_cast<float>(percent) / 100;
+    const float rate = static_cast<float>(percent) / 100;
+    if (std::exchange(Platform().OverlappingAreaRate, rate) != rate)
+        emit TrialBasisChanged(TrialBasis::OverlapRate);
     Mark(PlatformChange::StateThresholds);
 }
 
@@ -129,7 +136,7 @@ ChannelHandle PlatformEditor::AddChannel(const QString& name) {
 }
 
 bool PlatformEditor::DeleteChannel(const QString& name) {
-    if (!Work.PlatformStore.DeleteChannel(Platform().FindChannel(name)->ChannelID))
+    if (!Work.PlatformStore.DeleteChannel(Platform(), *Platform().FindChannel(name)))
         return false;
     Platform().RemoveChannel(name);
     Work.AnimalDetector->DeleteChannel(name);
@@ -157,7 +164,8 @@ void PlatformEditor::SwapHeadTail(const CPlatformChannel& channel) {
 }
 
 void PlatformEditor::SetRulerLength(CPlatformChannel& channel, int millimetres) {
-    channel.CalibrationValue = millimetres;
+    if (std::exchange(channel.CalibrationValue, millimetres) != millimetres)
+        emit TrialBasisChanged(TrialBasis::RulerLength);
     Mark(channel, ChannelChange::RulerLength);
 }
 
@@ -193,6 +201,7 @@ void PlatformEditor::OnZoneEdited(CPlatformChannel& channel, ZoneAttribute attri
     if (isOutline)
         channel.RebuildCells();
     ZonesChanged(channel, isOutline ? ChannelChange::ZoneSet : ChannelChange::ZoneGeometry);
+    emit TrialBasisChanged(TrialBasis::Shapes);
 }
 
 void PlatformEditor::OnOutlineSplit(CPlatformChannel& channel) {
@@ -203,6 +212,7 @@ void PlatformEditor::OnOutlineSplit(CPlatformChannel& channel) {
 void PlatformEditor::OnRulerMoved(const CPlatformChannel& channel) {
     Mark(channel, ChannelChange::RulerMoved);
     emit WM_SHAPES_CHANGED();
+    emit TrialBasisChanged(TrialBasis::Shapes);
 }
 
 void PlatformEditor::OnEventKeysChanged(const CPlatformChannel& channel) {

@@ -5,6 +5,7 @@
 #include <opencv2/core/mat.hpp>
 
 #include "design/panels/panel_messages.h"
+#include "design/platform/design_locks.h"
 #include "model/platform/changes.h"
 #include "model/platform/platform.h"
 #include "workspace/messages.h"
@@ -41,7 +42,7 @@ public:
     void RemoveTimeSegment(const QString& name);
 
     ChannelHandle AddChannel(const QString& name);
-    /// A stored channel leaves the database at once. False, with nothing changed, when that fails.
+    /// A stored channel leaves the database at once. False, with nothing changed, when that fails or is refused.
     bool DeleteChannel(const QString& name);
     void SetThreshold(CPlatformChannel& channel, Threshold which, int grey);
     void SetBackground(CPlatformChannel& channel, const cv::Mat& frame);
@@ -64,6 +65,8 @@ signals:
     void WM_TIME_SEGMENTS_CHANGED();
     void WM_SHAPES_CHANGED();
     void WM_ATTRIBUTE_FIELDS_CHANGED();
+    /// A setting that stored trials were computed from has another value.
+    void TrialBasisChanged(TrialBasis basis);
 
 private:
     CPlatform& Platform();

@@ -111,8 +111,13 @@ CMyModelDialog* SettingsTree::MakeThresholdsPanel(const ChannelHandle& channel) 
 }
 
 void SettingsTree::AddChannelPages(const ChannelHandle& channel) {
-    QTreeWidgetItem* item = AddPage(ChildOf(Root(), Node::Channels), Node::Channel, channel->ChannelName,
-                                    Picture::Channel, new CChannelDiscriptionDlg(channel->ChannelName));
+    // The other channels fold first, so that the tree does not outgrow its place: choosing the new channel below their
+    // open pages would scroll the list of channels away.
+    QTreeWidgetItem* channels = ChildOf(Root(), Node::Channels);
+    for (int index = 0; index < channels->childCount(); ++index)
+        channels->child(index)->setExpanded(false);
+    QTreeWidgetItem* item = AddPage(channels, Node::Channel, channel->ChannelName, Picture::Channel,
+                                    new CChannelDiscriptionDlg(channel->ChannelName));
     ShowPage(item);
     AddPage(item, Node::ZoneTools, "图元设置", Picture::Zones, new CZoneInfoDlg);
     for (const ZoneHandle& zone : channel->GetAllZones())
@@ -124,13 +129,7 @@ void SettingsTree::AddChannelPages(const ChannelHandle& channel) {
     auto* keys = new CEventSettingDlg(channel->EventKeys);
     connect(keys, &CEventSettingDlg::WM_EVENT_KEYS_CHANGED, &Editor,
             [this, channel] { Editor.OnEventKeysChanged(*channel); });
-    QTreeWidgetItem* last = AddPage(item, Node::Other, "行为记录", Picture::ManualEvents, keys);
-    // The other channels fold, so that the tree does not outgrow its place and scroll the rows away from the mouse.
-    const QTreeWidgetItem* channels = item->parent();
-    for (int index = 0; index < channels->childCount(); ++index)
-        if (channels->child(index) != item)
-            channels->child(index)->setExpanded(false);
-    scrollToItem(last);
+    scrollToItem(AddPage(item, Node::Other, "行为记录", Picture::ManualEvents, keys));
     ShowPage(item);
 }
 

@@ -135,12 +135,10 @@ void ZoneTools::OnShapeCreated(ZoneAttribute attribute, const QString& name) {
 
 void ZoneTools::OnShapesChanged(ZoneAttribute attribute) {
     Editor.OnZoneEdited(*Tree.GetCurrentChannel(), attribute);
-    Locks.OnShapeMoved();
 }
 
 void ZoneTools::OnRulerChanged() {
     Editor.OnRulerMoved(*Tree.GetCurrentChannel());
-    Locks.OnShapeMoved();
 }
 
 void ZoneTools::OnSplitZones(CellNamesDlg& dialog) {

@@ -21,8 +21,6 @@ constexpr const char* kSchema =
 constexpr std::string_view kSection = "Database";
 constexpr std::string_view kPasswordKey = "Password";
 constexpr int kPasswordLetters = 12;
-/// The settings hold one short line; anything much larger is not the file that this program wrote.
-constexpr qint64 kMaxSettingsBytes = 4096;
 constexpr auto kAccountsTable = u"UserInfo";
 
 QString SettingsPath(const QString& programFolder) {

@@ -1,4 +1,6 @@
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSplitter>
 #include <QTest>
@@ -48,6 +50,14 @@ QStringList ChildTexts(const QTreeWidgetItem* item) {
     return texts;
 }
 
+void DragDivision(QSplitter& splitter, QPoint by) {
+    QSplitterHandle* handle = splitter.handle(1);
+    const QPoint grip = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + by);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + by);
+}
+
 }  // namespace
 
 TEST_F(PlatformPage, KeepsTheOperatorsDivisionOfThePageForTheNextRun) {
@@ -78,6 +88,42 @@ TEST_F(PlatformPage, KeepsTheOperatorsDivisionOfThePageForTheNextRun) {
     EXPECT_NEAR(share("treeSplitter"), tree, 0.01);
     EXPECT_NEAR(share("columnSplitter"), column, 0.01);
     EXPECT_TRUE(QFile::exists(Work->UserDataFolder + "/View.ini"));
+}
+
+TEST_F(PlatformPage, NoDivisionOfThePageSqueezesAPaneBelowWhatItNeeds) {
+    const auto expectWhole = [&](const QString& when) {
+        for (const char* name : {"columnSplitter", "treeSplitter"}) {
+            const auto& splitter = Find<QSplitter>(*Widget, name);
+            const bool across = splitter.orientation() == Qt::Horizontal;
+            // No pane vanishes, nor gets less than its layout needs.
+            const int tenth = (across ? splitter.width() : splitter.height()) / 10;
+            for (int pane = 0; pane < splitter.count(); ++pane) {
+                const QWidget& widget = *splitter.widget(pane);
+                const QSize least = widget.minimumSizeHint();
+                EXPECT_GE(across ? widget.width() : widget.height(),
+                          std::max(tenth, across ? least.width() : least.height()))
+                    << when << " " << name << " " << pane;
+            }
+        }
+        const QRect display(Display().mapTo(Widget.get(), QPoint()), Display().size());
+        EXPECT_TRUE(Widget->rect().contains(display)) << when;
+    };
+
+    // Each division dragged as far as it goes, then the next run.
+    const std::pair<const char*, QPoint> drags[] = {{"columnSplitter", {2000, 0}},
+                                                    {"columnSplitter", {-2000, 0}},
+                                                    {"treeSplitter", {0, 2000}},
+                                                    {"treeSplitter", {0, -2000}}};
+    for (const auto& [splitter, drag] : drags) {
+        const QString when = QString("%1 by %2,%3").arg(splitter).arg(drag.x()).arg(drag.y());
+        DragDivision(Find<QSplitter>(*Widget, splitter), drag);
+        expectWhole(when);
+        const int first = Find<QSplitter>(*Widget, splitter).sizes()[0];
+        Widget.reset();
+        ShowPage();
+        expectWhole(when + " in the next run");
+        EXPECT_NEAR(Find<QSplitter>(*Widget, splitter).sizes()[0], first, 2) << when;
+    }
 }
 
 TEST_F(PlatformPage, FourChannelsOfThreeZonesAreBuiltFromATreeThatHoldsStill) {
@@ -120,6 +166,63 @@ TEST_F(PlatformPage, FourChannelsOfThreeZonesAreBuiltFromATreeThatHoldsStill) {
     EXPECT_TRUE(first->isExpanded());
     EXPECT_EQ(Tree().visualItemRect(first), firstPlace);
     EXPECT_EQ(Tree().visualItemRect(channels), place);
+}
+
+TEST_F(PlatformPage, TheChannelListAndTheChosenPageStayInViewAtTheFirstDivision) {
+    Widget->resize(1366, 620);
+    NewPlatform("四箱");
+    const QRect shown = Tree().viewport()->rect();
+    const auto expectInView = [&](const QString& when) {
+        EXPECT_TRUE(shown.contains(Tree().visualItemRect(FindTreeItem(Tree(), {"视频通道"})))) << when;
+        EXPECT_TRUE(shown.contains(Tree().visualItemRect(Tree().currentItem()))) << when;
+    };
+    for (int index = 0; index < 4; ++index) {
+        const QString name = QString("箱%1").arg(index + 1);
+        const QPoint corner(index % 2 * 320, index / 2 * 240);
+        AddChannel(name);
+        expectInView(name);
+        Select({name, "图元设置"});
+        Draw("rectangle", "outline", name + "场地", {corner + QPoint(5, 5), corner + QPoint(315, 235)});
+        expectInView(name + "场地");
+        Draw("rectangle", "general", name + "左", {corner + QPoint(20, 20), corner + QPoint(150, 120)});
+        expectInView(name + "左");
+        Draw("rectangle", "general", name + "右", {corner + QPoint(170, 20), corner + QPoint(300, 120)});
+        expectInView(name + "右");
+    }
+}
+
+TEST_F(PlatformPage, EveryRowOfTheKeyTableIsInViewOrReachedByAScrollBarThatShows) {
+    NewPlatform("旷场");
+    AddChannel("左");
+    // The first division, the settings squeezed by the tree, and the left column at its narrowest.
+    const std::pair<const char*, QPoint> drags[] = {
+        {"treeSplitter", {}}, {"treeSplitter", {0, 2000}}, {"columnSplitter", {-2000, 0}}};
+    for (const auto& [splitter, drag] : drags) {
+        const QString when = QString("%1 by %2,%3").arg(splitter).arg(drag.x()).arg(drag.y());
+        DragDivision(Find<QSplitter>(*Widget, splitter), drag);
+        Select({"左", "行为记录"});
+        QApplication::processEvents();  // The layouts that the new panel asks for.
+        const auto& area = Find<QScrollArea>(*Widget, "panelArea");
+        const auto& keys = Find<QTableView>(*Widget, "keyList");
+        const QRect areaShown(area.viewport()->mapTo(&area, QPoint()), area.viewport()->size());
+        QStringList hidden;
+        for (int row = 0; row < keys.model()->rowCount(); ++row) {
+            for (int column = 0; column < keys.model()->columnCount(); ++column) {
+                // A cell hidden inside the table would need the table's own scroll bar, which the area can cut off.
+                const QRect cell = keys.visualRect(keys.model()->index(row, column));
+                const QRect shown(keys.viewport()->mapTo(&area, cell.topLeft()), cell.size());
+                if (!keys.viewport()->rect().contains(cell) ||
+                    !(areaShown.contains(shown) || area.verticalScrollBar()->isVisible()))
+                    hidden << QString("%1,%2").arg(row).arg(column);
+            }
+        }
+        EXPECT_THAT(hidden, IsEmpty()) << when;
+        // Where the table fits across, the panel does too, and no text runs off the area's right edge.
+        if (area.viewport()->width() >= keys.minimumWidth()) {
+            EXPECT_EQ(area.widget()->width(), area.viewport()->width()) << when;
+        }
+        EXPECT_GE(area.verticalScrollBar()->maximum() + area.viewport()->height(), area.widget()->height()) << when;
+    }
 }
 
 TEST_F(PlatformPage, DesignsTwoChannelsAndLoadsThemAsSaved) {

@@ -6,7 +6,8 @@ using testing::IsEmpty;
 using testing::Not;
 
 TEST_F(PlatformPage, FailedAndCancelledCommandsLeaveWhatThePageHad) {
-    LoadArena();
+    // Two stored channels, so that deleting one is not refused before the store fails.
+    LoadArena([](CPlatform& platform) { AddArena(platform, "右", 360, 60, 620, 420); });
     Select({"测试参数"});
     Enter("endDelayEdit", "300");
     const CPlatform* const platform = &Platform();
@@ -44,6 +45,39 @@ TEST_F(PlatformPage, FailedAndCancelledCommandsLeaveWhatThePageHad) {
     Notices.Answers = {Answer::No};
     LoadPlatform("旷场");
     expectUnchanged("loading");
+}
+
+TEST_F(PlatformPage, AStoredPlatformKeepsItsLastStoredChannel) {
+    LoadArena();
+    const QString refusal = "通道:左是平台旷场已保存的唯一通道,不能删除;请先添加另一个通道并保存平台";
+    const auto expectStored = [&](const QStringList& channels) {
+        const std::unique_ptr<CPlatform> stored = Work->PlatformStore.LoadPlatform("旷场");
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(stored->Validate());
+        QStringList names;
+        for (const ChannelHandle& channel : stored->GetChannels())
+            names << channel->ChannelName;
+        EXPECT_EQ(names, channels);
+    };
+
+    // A channel that is not stored yet does not count.
+    UseMenu({"左"}, "删除通道");
+    AddChannel("右");
+    UseMenu({"左"}, "删除通道");
+    EXPECT_THAT(Notices.Take(), ElementsAre(refusal, refusal));
+    EXPECT_TRUE(FindTreeItem(Tree(), {"旷场", "视频通道", "左"}));
+    EXPECT_EQ(Platform().GetChannels().size(), 2);
+    expectStored({"左"});
+
+    Select({"右", "图元设置"});
+    Draw("rectangle", "outline", "场地", {{360, 60}, {620, 420}});
+    Press("savePlatformButton");
+    UseMenu({"左"}, "删除通道");
+    EXPECT_THAT(Notices.Take(), ElementsAre("是否保存对平台:旷场的修改?", "平台更新成功", "通道:左删除成功!"));
+    expectStored({"右"});
+    UseMenu({"右"}, "删除通道");
+    EXPECT_THAT(Notices.Take(), ElementsAre("通道:右是平台旷场已保存的唯一通道,不能删除;请先添加另一个通道并保存平台"));
+    expectStored({"右"});
 }
 
 TEST_F(PlatformPage, SavesOnlyAValidPlatformThatChanged) {
@@ -191,6 +225,57 @@ TEST_F(PlatformPage, ShapesUnderStoredTrialsMoveOnlyInACopy) {
     Work->AnalysisRunning = true;
     Widget->OnPageSelected(Page::Platform);
     EXPECT_FALSE(dragMovesOutline());
+}
+
+TEST_F(PlatformPage, ASettingThatStoredTrialsAreComputedFromSaysThatTheyNeedARefresh) {
+    LoadArena();
+    Select({"状态阈值"});
+    Enter("speedEdit", "40");
+    EXPECT_THAT(Notices.Take(), IsEmpty()) << "no trials yet";
+    StoreTrial();
+    LoadPlatform("旷场");
+    Notices.Take();
+
+    // Half typed, a value reaches neither the platform nor the operator's eyes as a notice; the page is chosen by
+    // the keyboard, without a click on the tree.
+    Tree().setCurrentItem(FindTreeItem(Tree(), {"状态阈值"}));
+    TypeOver(*Widget, "speedEdit", "80");
+    EXPECT_EQ(Platform().MobilityThreshold, 40);
+    EXPECT_THAT(Notices.Take(), IsEmpty());
+
+    const auto refresh = [](const char* setting, const char* basis) {
+        return QString("修改%1后,已完成的测试要在数据管理页刷新,才会按新的%2计算").arg(setting, basis);
+    };
+    const std::pair<std::function<void(bool)>, QString> changes[] = {
+        {[&](bool first) {
+             Select({"状态阈值"});
+             Enter("speedEdit", first ? "80" : "60");
+         },
+         refresh("静止速度", "静止速度")},
+        {[&](bool first) {
+             Select({"状态阈值"});
+             Enter("overlapEdit", first ? "50" : "60");
+         },
+         refresh("面积阈值", "面积阈值")},
+        {[&](bool first) {
+             Select({"识别算法"});
+             Click(*Widget, first ? "threePointRadio" : "centreRadio");
+         },
+         refresh("跟踪位置", "跟踪位置")},
+        {[&](bool first) {
+             Select({"左", "标尺设置"});
+             Enter("lengthEdit", first ? "300" : "200");
+         },
+         refresh("标尺实际长度", "比例")},
+    };
+    for (const auto& [change, notice] : changes) {
+        change(true);
+        EXPECT_THAT(Notices.Take(), ElementsAre(notice));
+        change(false);
+        EXPECT_THAT(Notices.Take(), IsEmpty()) << "said once: " << notice;
+    }
+    EXPECT_EQ(Platform().MobilityThreshold, 60);
+    EXPECT_FLOAT_EQ(Platform().OverlappingAreaRate, 0.6f);
 }
 
 TEST_F(PlatformPage, ANewTriggerSaysThatStoredTrialsKeepTheirLatencies) {
