@@ -1,5 +1,6 @@
 #include "persistence/database/db_connection.h"
 
+#include <algorithm>
 #include <array>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,6 +107,8 @@ bool ChangedBefore(const QString& earlier, const QString& later) {
 
 CDbConnection::CDbConnection(const QString& path, const QString& password)
     : Path(QFileInfo(path).absoluteFilePath()), Folder(QFileInfo(path).absolutePath()), Handle(nullptr, sqlite3_close) {
+    for (const char* suffix : kSuffixesBeside)
+        BesidePaths.push_back(QFile::encodeName(Path + suffix));
     try {
         Open(path, password);
     } catch (const DbError& error) {
@@ -218,7 +221,16 @@ bool CDbConnection::HoldsValue(const QString& copy, const char* query, int key, 
 }
 
 void CDbConnection::CheckFiles() const {
-    if (QString refusal = IsOpen() ? DatabaseFilesRefusal(Path, true) : QString(); !refusal.isEmpty())
+    // Within a transaction SQLite looks for a journal at its first read and makes one at its first write, both soon
+    // after the look that its BEGIN had.
+    if (!IsOpen() || !sqlite3_get_autocommit(Handle.get()))
+        return;
+    // Mostly nothing is there, which one look each tells; the whole check runs only when something is.
+    const bool anyBeside = std::ranges::any_of(BesidePaths, [](const QByteArray& beside) {
+        struct stat status {};
+        return ::lstat(beside.constData(), &status) == 0;
+    });
+    if (QString refusal = anyBeside ? DatabaseFilesRefusal(Path, true) : QString(); !refusal.isEmpty())
         throw DbError{std::move(refusal)};
 }
 

@@ -51,9 +51,10 @@ public:
 
 private:
     void Open(const QString& path, const QString& password);
-    /// Throws a DbError that names the file when the database or a file beside it that SQLite opens by the
-    /// database's name is not a regular file that this process may read and write, so that no statement reaches
-    /// through a link, blocks on a FIFO or fails with a text that names nothing.
+    /// Throws a DbError that names the file when a file beside the database that SQLite opens by the database's name
+    /// is not a regular file that this process may read and write, so that no statement reaches through a link,
+    /// blocks on a FIFO or fails with a text that names nothing. The database itself is checked when it is opened:
+    /// SQLite holds it open from then on, and reaches only the files beside it by name.
     void CheckFiles() const;
     /// Writes the database as the running transaction sees it into that empty file, encrypted with the same key.
     bool BackUp(const QString& copy) const;
@@ -66,6 +67,8 @@ private:
 
     QString Path;
     QString Folder;
+    /// The paths of the files beside the database, encoded once: they are looked at before every statement.
+    std::vector<QByteArray> BesidePaths;
     QByteArray Key;
     QString DamageCopy;                    ///< Made or found in this run.
     std::pair<int, int> DamageCopyWrites;  ///< CountWrites when DamageCopy was made or found.
