@@ -68,6 +68,21 @@ public:
     CDbConnection Connection;
 };
 
+/// Records that many frames of a camera at 15 a second for a trial of the experiment, and gives the finished file.
+QString RecordWhole(const QString& userFolder, const QString& experiment, int frames) {
+    CVideoRecorder recorder;
+    CTrackRecord trial("对照组-动物 1");
+    trial.TrackName = "对照组-动物 1-1";
+    trial.VideoRecord = true;
+    trial.FrameRate = 15;
+    recorder.StartTrackRecording(trial, {userFolder, experiment, {64, 48}}, kDay);
+    for (int frame = 0; frame < frames; ++frame)
+        recorder.WriteRecordedFrame(cv::Mat(48, 64, CV_8UC3, cv::Scalar::all(frame)), frame / 15.0f, kDay);
+    recorder.StopTrackRecording(trial, kDay);
+    recorder.Flush();
+    return trial.VideoRecordFileName;
+}
+
 /// Records in a child process that is killed `after` the last of `frames` frames was handed to the recorder, as a
 /// crash or a power cut would end it while the writer thread still has some to write, on a slow disk.
 QString RecordAndGetKilled(const QString& userFolder, int frames, std::chrono::milliseconds after = {},
@@ -164,18 +179,9 @@ TEST(Recordings, ARecordingUnderTwoNamesIsWhole) {
     ASSERT_EQ(RecordAndGetKilled(user.Folder.UserFolder, 0), user.At("Video/2026/03/09/实验一_killed.avi"));
     QFile::rename(user.At("Video/2026/03/09/实验一_killed.avi"), first);
     {
-        CVideoRecorder recorder;
-        CTrackRecord trial("对照组-动物 1");
-        trial.TrackName = "对照组-动物 1-1";
-        trial.VideoRecord = true;
-        trial.FrameRate = 15;
-        recorder.StartTrackRecording(trial, {user.Folder.UserFolder, "实验二", {64, 48}}, kDay);
-        for (int frame = 0; frame < 45; ++frame)
-            recorder.WriteRecordedFrame(cv::Mat(48, 64, CV_8UC3, cv::Scalar::all(frame)), frame / 15.0f, kDay);
-        recorder.StopTrackRecording(trial, kDay);
-        recorder.Flush();
+        const QString recorded = RecordWhole(user.Folder.UserFolder, "实验二", 45);
         ASSERT_TRUE(QFile::remove(first));
-        ASSERT_TRUE(QFile::rename(trial.VideoRecordFileName, first));
+        ASSERT_TRUE(QFile::rename(recorded, first));
     }
     ASSERT_TRUE(QDir().mkpath(QFileInfo(final).path()));
     ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(final).constData()), 0);
@@ -228,24 +234,15 @@ TEST(Recordings, ARecordingCutShortByAKillAfterItsTrialWasStoredIsToldWithBothLe
 
 TEST(Recordings, AFinishedRecordingIsToldOnlyWhenItIsShorterThanItsTrial) {
     UserRecordings user;
-    CVideoRecorder recorder;
-    CTrackRecord trial("对照组-动物 1");
-    trial.TrackName = "对照组-动物 1-1";
-    trial.VideoRecord = true;
-    trial.FrameRate = 15;
-    recorder.StartTrackRecording(trial, {user.Folder.UserFolder, "实验一", {64, 48}}, kDay);
-    for (int frame = 0; frame < 60; ++frame)
-        recorder.WriteRecordedFrame(cv::Mat(48, 64, CV_8UC3, cv::Scalar::all(frame)), frame / 15.0f, kDay);
-    recorder.StopTrackRecording(trial, kDay);
-    recorder.Flush();
-    const RecordingLength length = MeasureRecording(trial.VideoRecordFileName);
+    const QString recorded = RecordWhole(user.Folder.UserFolder, "实验一", 60);
+    const RecordingLength length = MeasureRecording(recorded);
     EXPECT_TRUE(length.Finished);
     EXPECT_DOUBLE_EQ(length.Seconds.value_or(0), 4.0);
 
     // The last second of a slow camera is not padded; a recording that the full disk ended is shorter by far.
-    user.StoreTrial("对照组-动物 1-1", trial.VideoRecordFileName, 4.9);
+    user.StoreTrial("对照组-动物 1-1", recorded, 4.9);
     EXPECT_THAT(user.Check().Short, IsEmpty());
-    user.StoreTrial("对照组-动物 1-2", trial.VideoRecordFileName, 5.1);
+    user.StoreTrial("对照组-动物 1-2", recorded, 5.1);
     const RecordingCheck check = user.Check();
     ASSERT_EQ(check.Short.size(), 1u);
     EXPECT_EQ(check.Short[0].TrialName, "对照组-动物 1-2");
