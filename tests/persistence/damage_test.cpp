@@ -178,29 +178,74 @@ TEST(Formats, EachCheckAloneSeesItsDamage) {
     CEventLog log;
     log.Add(EventKind::ManualKey, "理毛", 0.5f, 2);
     log.Add(EventKind::ZoneEntry, "中央", 3, 0);
-    const QByteArray whole = WriteEventLog(log).ToText();
-    ASSERT_FALSE(IsDamaged<ReadEventLog>(whole));
-    const auto replace = [&](const char* from, const char* to) {
-        return whole.contains(from) ? QByteArray(whole).replace(from, to) : "not found";
+    const QByteArray events = WriteEventLog(log).ToText();
+    CExprGroupSet groups;
+    groups.SetAttributeNames({"备注"});
+    groups.UpsertGroup(0, "对照组", 3, {"备注7"});
+    const QByteArray animals = WriteAnimalInfo(groups).ToText();
+    const QByteArray zone = WriteZone(*RectZone("圆柱", ZoneAttribute::Interest, 1, 2, 30, 40)).ToText();
+
+    using Reader = bool (*)(const QByteArray&);
+    const Reader eventsDamaged = IsDamaged<ReadEventLog>, animalsDamaged = IsDamaged<ReadAnimalInfo>;
+    const Reader zoneDamaged = [](const QByteArray& text) {
+        bool damaged = false;
+        return !ReadZone(text, &damaged) || damaged;
     };
+    for (const auto& [reader, whole] :
+         {std::pair{eventsDamaged, events}, {animalsDamaged, animals}, {zoneDamaged, zone}})
+        ASSERT_FALSE(reader(whole)) << whole.toStdString();
+    // The texts are in the code page, as stored.
+    const auto replace = [](const QByteArray& whole, const QString& from, const QString& to) {
+        const QByteArray bytes = ToCodePage(from);
+        return whole.contains(bytes) ? QByteArray(whole).replace(bytes, ToCodePage(to)) : "not found";
+    };
+    const auto inEvents = [&](const QString& from, const QString& to) { return replace(events, from, to); };
+    const auto inAnimals = [&](const QString& from, const QString& to) { return replace(animals, from, to); };
+    const auto inZone = [&](const QString& from, const QString& to) { return replace(zone, from, to); };
+    const QString nul(QChar(0));
     // Each text is damaged in one way only, which one check alone sees.
-    const std::tuple<const char*, const char*, QByteArray> cases[] = {
-        {"a key that no reader asks for", "every key read",
-         replace("Duration=2.00\r\n", "Duration=2.00\r\nColor=1\r\n")},
-        {"line feeds without carriage returns", "as written", QByteArray(whole).replace("\r\n", "\n")},
-        {"blanks around =", "as written", replace("Start=0.50", "Start = 0.50")},
-        {"a key written twice", "as written", replace("EventType=1\r\n", "EventType=1\r\nEventType=1\r\n")},
-        {"a count with a leading zero", "the integer's form", replace("EventNum=2", "EventNum=02")},
-        {"a count with a plus sign", "the integer's form", replace("EventNum=2", "EventNum=+2")},
-        {"an empty section of another name", "no empty section", whole + "[Notes]\r\n"},
-        {"a float that is no number", "a number", replace("Start=0.50", "Start=half")},
-        {"a float that is nan", "a finite number", replace("Start=0.50", "Start=nan")},
-        {"a float in exponent form", "the float's form", replace("Start=0.50", "Start=5e-1")},
-        {"a float without its leading zero", "the float's form", replace("Start=0.50", "Start=.50")},
-        {"a float that no float rounds to", "the float's form", replace("Start=0.50", "Start=16777217.00")},
+    const std::tuple<const char*, const char*, Reader, QByteArray> cases[] = {
+        {"a key that no reader asks for", "every key read", eventsDamaged,
+         inEvents("Duration=2.00\r\n", "Duration=2.00\r\nColor=1\r\n")},
+        {"line feeds without carriage returns", "as written", eventsDamaged, QByteArray(events).replace("\r\n", "\n")},
+        {"blanks around =", "as written", eventsDamaged, inEvents("Start=0.50", "Start = 0.50")},
+        {"a key written twice", "as written", eventsDamaged,
+         inEvents("EventType=1\r\n", "EventType=1\r\nEventType=1\r\n")},
+        {"a blank before a number", "the value's form in order", eventsDamaged, inEvents("Start=0.50", "Start= 0.50")},
+        {"a blank after a number", "the value's form in order", eventsDamaged,
+         inEvents("Start=0.50\r\n", "Start=0.50 \r\n")},
+        {"a name in quotes that it does not need", "the value's form in order", eventsDamaged,
+         inEvents("Name=理毛", "Name=\"理毛\"")},
+        {"a name in single quotes", "the value's form in order", animalsDamaged,
+         inAnimals("GroupName=对照组", "GroupName='对照组'")},
+        {"a count with a leading zero", "the integer's form", eventsDamaged, inEvents("EventNum=2", "EventNum=02")},
+        {"a count with a plus sign", "the integer's form", eventsDamaged, inEvents("EventNum=2", "EventNum=+2")},
+        {"a lost count of animals", "an integer that is there", animalsDamaged, inAnimals("AnimalNumber=3\r\n", "")},
+        {"an empty section of another name", "no empty section", eventsDamaged, events + "[Notes]\r\n"},
+        {"an empty section between two others", "no empty section in order", animalsDamaged,
+         inAnimals("[Fields]", "[EditAnimal]\r\n[Fields]")},
+        {"a float that is no number", "a number", eventsDamaged, inEvents("Start=0.50", "Start=half")},
+        {"a float that is nan", "a finite number", eventsDamaged, inEvents("Start=0.50", "Start=nan")},
+        {"a float in exponent form", "the float's form", eventsDamaged, inEvents("Start=0.50", "Start=5e-1")},
+        {"a float without its leading zero", "the float's form", eventsDamaged, inEvents("Start=0.50", "Start=.50")},
+        {"a float that no float rounds to", "the float's form", eventsDamaged,
+         inEvents("Start=0.50", "Start=16777217.00")},
+        {"an event before its trial", "an event's times", eventsDamaged, inEvents("Start=0.50", "Start=-1.25")},
+        {"an event of negative length", "an event's times", eventsDamaged, inEvents("Duration=2.00", "Duration=-2.00")},
+        {"an event's name holding a carriage return", "no line end in a text", eventsDamaged,
+         inEvents("Name=理毛", "Name=理\r毛")},
+        {"a field's value holding a carriage return", "no line end in a text", animalsDamaged,
+         inAnimals("GroupField0=备注7", "GroupField0=备注\r7")},
+        {"a zone's name holding a carriage return", "no line end in a text", zoneDamaged,
+         inZone("Name=圆柱", "Name=圆\r柱")},
+        {"a group's name holding a NUL", "no NUL in a text", animalsDamaged,
+         inAnimals("GroupName=对照组", "GroupName=对照" + nul + "组")},
+        {"a zone's name holding a NUL", "no NUL in a text", zoneDamaged, inZone("Name=圆柱", "Name=" + nul + "圆柱")},
+        {"an emptied group name", "a group has a name", animalsDamaged, inAnimals("GroupName=对照组", "GroupName=")},
+        {"an emptied zone name", "a zone has a name", zoneDamaged, inZone("Name=圆柱", "Name=")},
     };
-    for (const auto& [what, check, text] : cases)
-        EXPECT_TRUE(IsDamaged<ReadEventLog>(text)) << what << ", seen by " << check;
+    for (const auto& [what, check, damaged, text] : cases)
+        EXPECT_TRUE(damaged(text)) << what << ", seen by " << check;
 }
 
 /// One kind of damage, and the text that reports it.

@@ -73,6 +73,9 @@ CEventLog ReadEventLog(QByteArrayView stored, bool* damaged) {
             const QString name = text.GetString(section, "Name");
             const float start = text.GetFloat(section, "Start");
             const float duration = text.GetFloat(section, "Duration");
+            // An event lies within its trial, which starts at 0, and lasts 0 or more, or has no length.
+            if (start < 0 || (duration < 0 && duration != EventLogEntry::kNoDuration))
+                text.SetDamaged();
             if (kind >= lowest && kind <= highest)
                 log.Add(static_cast<EventKind>(kind), name, start, duration);
         }

@@ -41,6 +41,9 @@ bool IsWrittenFloat(std::string_view text, float number) {
     return tooLong == std::errc() && std::string_view(buffer.data(), last - buffer.data()) == text;
 }
 
+/// Bytes that no written text holds.
+constexpr std::string_view kNeverWritten("\r\n\0", 3);
+
 /// A decimal integer with an optional sign, within the range of int.
 std::optional<int> ParseInt(std::string_view text) {
     const bool negative = text.starts_with('-');
@@ -128,6 +131,9 @@ QString CStrictReader::GetString(std::string_view section, std::string_view key)
         SetDamaged();
         return {};
     }
+    // The writer turns line ends into blanks, and no text that the program takes holds a NUL.
+    if (value->find_first_of(kNeverWritten) != value->npos)
+        SetDamaged();
     if (std::optional<QString> text = FromCodePageStrictly(*value))
         return *std::move(text);
     SetDamaged();
