@@ -47,7 +47,8 @@ TEST_P(EscapedException, EndsTheRunWithTheRunningTestStoredAsARefreshComputesIt)
     run.start(FAILING_RUN, {lab.Folder.Path, lab.Folder.UserName, lab.Folder.DatabasePath, GetParam().Hook});
     ASSERT_TRUE(run.waitForFinished(60'000));
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode(), CRavenfoldApplication::kFailureStatus) << run.readAllStandardError().toStdString();
+    // The status that a shell sees of a run that ended on a failure.
+    EXPECT_EQ(run.exitCode(), 3) << run.readAllStandardError().toStdString();
     QStringList said = QString::fromUtf8(run.readAllStandardOutput()).split(QChar(0), Qt::SkipEmptyParts);
     ASSERT_EQ(said.size(), GetParam().Earlier + 1) << said.join('\n').toStdString();
     EXPECT_EQ(said.back(), GetParam().Message);

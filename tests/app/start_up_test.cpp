@@ -81,6 +81,8 @@ TEST(StartUp, SaysThatTheDatabasesNeedTheirOwnSettings) {
 }
 
 TEST(StartUp, ARefusedStartEndsWithAFailingStatusAndAClosedLoginWithNone) {
+    // As a shell or a service manager sees it, not as the program names it.
+    constexpr int kFailing = 1;
     struct Case {
         const char* start;
         std::function<bool(const QString& folder)> plant;
@@ -90,18 +92,18 @@ TEST(StartUp, ARefusedStartEndsWithAFailingStatusAndAClosedLoginWithNone) {
     std::optional<SingleInstance> other;
     const Case cases[] = {
         {"another copy runs", [&](const QString& folder) { return other.emplace(folder).GetRefusal().isEmpty(); },
-         "本程序的另外一个实例正在运行...", CRavenfoldApp::kRefusedStatus},
+         "本程序的另外一个实例正在运行...", kFailing},
         {"the lock file is a folder", [](const QString& folder) { return QDir().mkpath(folder + "/VELDORANKEST"); },
-         "无法取得防止程序同时运行两次的锁文件", CRavenfoldApp::kRefusedStatus},
+         "无法取得防止程序同时运行两次的锁文件", kFailing},
         {"the settings are a folder",
          [](const QString& folder) {
              return QFile::remove(folder + "/Ravenfold.ini") && QDir().mkpath(folder + "/Ravenfold.ini");
          },
-         "无法读取程序的设置:", CRavenfoldApp::kRefusedStatus},
+         "无法读取程序的设置:", kFailing},
         // The login opens all the same, and lists nobody.
         {"the settings are missing", [](const QString& folder) { return QFile::remove(folder + "/Ravenfold.ini"); },
-         "无法打开数据库", CRavenfoldApp::kRefusedStatus},
-        {"the login is closed", [](const QString&) { return true; }, "", EXIT_SUCCESS}};
+         "无法打开数据库", kFailing},
+        {"the login is closed", [](const QString&) { return true; }, "", 0}};
     for (const auto& [start, plant, told, status] : cases) {
         SCOPED_TRACE(start);
         const TestProgramFolder folder;
