@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "support/modal_driver.h"
@@ -153,6 +154,27 @@ TEST(MessageBoxSink, EscapeAndCloseNeverAnswerAQuestion) {
     // A notice is read by closing it any way.
     Notify("保存失败");
     RunModal([&] { sink.WaitUntilRead(); }, {close});
+}
+
+// The driver of the other tests: a box that no step expects fails the test, and is closed so that the test goes on.
+TEST(MessageBoxSink, AnUnexpectedBoxFailsTheTestAndLetsItEnd) {
+    MessageBoxSink sink;
+    const auto waitForANotice = [&] {
+        Notify("保存失败");
+        sink.WaitUntilRead();
+    };
+    EXPECT_NONFATAL_FAILURE(RunModal(waitForANotice, {}), "Unexpected QMessageBox");
+    EXPECT_NONFATAL_FAILURE(waitForANotice(), "Unexpected QMessageBox");
+    // A question is closed as Escape would, so that code that asks until it gets an answer ends.
+    const auto askUntilNo = [] {
+        for (int asked = 0; asked < 3; ++asked)
+            if (QMessageBox::question(nullptr, "保存实验", "是否保存?") == QMessageBox::No)
+                return true;
+        return false;
+    };
+    bool answered = false;
+    EXPECT_NONFATAL_FAILURE(RunModal([&] { answered = askUntilNo(); }, {}), "Unexpected QMessageBox");
+    EXPECT_TRUE(answered);
 }
 
 TEST(MessageBoxSink, ANoticeOutlivesTheDialogBeneathIt) {

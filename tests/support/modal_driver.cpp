@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -24,6 +25,15 @@ QWidget* FrontModal() {
 
 std::string Describe(const QWidget& window) {
     return window.metaObject()->className() + (" \"" + window.windowTitle() + '"').toStdString();
+}
+
+/// Takes a window down as its close button would, so that a notice counts as read and a question gets the answer of
+/// Escape; and hides one that refuses, which ends its event loop.
+void Dismiss(const QPointer<QWidget>& window) {
+    if (window)
+        window->close();
+    if (window && window->isVisible())
+        window->hide();
 }
 
 /// Watches for windows from inside whatever event loop they run.
@@ -49,12 +59,15 @@ private:
             return;
         Taken << window;
         Play(window);
-        // Hiding ends the window's event loop even if it refuses to be closed.
-        if (window)
-            window->hide();
+        Dismiss(window);
         Taken.removeAll(window);
     }
 
+public:
+    /// Whether a script is watching for windows.
+    static bool IsWatching() { return Innermost != nullptr; }
+
+private:
     void Play(const QPointer<QWidget>& window) {
         const std::string description = Describe(*window);
         if (StepsLeft() == 0) {
@@ -78,6 +91,40 @@ private:
     QList<QPointer<QWidget>> Taken;
     ModalScript* Outer;
 };
+
+/// Fails a test, rather than let it hang, when a modal window that no script is there to take stays up longer than
+/// any test looks at one by itself.
+class UnwatchedWindows : public QObject {
+public:
+    explicit UnwatchedWindows(QObject* parent) : QObject(parent) {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &UnwatchedWindows::Look);
+        timer->start(kPollMilliseconds * 10);
+    }
+
+private:
+    void Look() {
+        const QPointer<QWidget> window = ModalScript::IsWatching() ? nullptr : FrontModal();
+        if (window != Seen) {
+            Seen = window;
+            Since.start();
+            return;
+        }
+        if (!window || Since.elapsed() < kPatienceMilliseconds)
+            return;
+        ADD_FAILURE() << "Unexpected " << Describe(*window) << ", with no step to take it";
+        Seen = nullptr;
+        Dismiss(window);
+    }
+
+    QPointer<QWidget> Seen;
+    QElapsedTimer Since;
+};
+
+void WatchUnwatchedWindows() {
+    new UnwatchedWindows(QCoreApplication::instance());
+}
+Q_COREAPP_STARTUP_FUNCTION(WatchUnwatchedWindows)
 
 }  // namespace
 
