@@ -13,7 +13,7 @@ public:
     /// Opens the file. False when it is missing, is no AVI, has no usable rate or holds no frame that can be decoded.
     /// What is not a regular file (a FIFO, a device) is never opened: a read from it could wait for good.
     bool StratCapture();
-    /// Why StratCapture did not even open the path, naming it; empty when it did, or when there was nothing there.
+    /// Why StratCapture did not open the file, naming it; empty when it did.
     const QString& GetRefusal() const { return Refusal; }
     /// Makes the next frame the first one again.
     bool reStartCapture() { return StratCapture(); }

@@ -61,9 +61,10 @@ TEST_F(Acquisition, PlaysNoSourceThatItCannotUse) {
     Arenas.Size = {320, 240};
     ASSERT_TRUE(Arenas.WriteAvi(small, 2));
     Arenas.Size = {640, 480};
-    const std::tuple<VideoSource, QString, const char*> cases[] = {
+    const QString missing = Work.UserDataFolder + "/missing.avi";
+    const std::tuple<VideoSource, QString, QString> cases[] = {
         {VideoSource::Camera, "", "打开摄像机失败"},
-        {VideoSource::File, "missing.avi", "打开视频失败"},
+        {VideoSource::File, missing, QString("打开视频失败:文件%1不存在").arg(QDir::toNativeSeparators(missing))},
         {VideoSource::File, small, "该视频与平台视频源分辨率不一致"}};
     for (const auto& [source, path, message] : cases) {
         Platform().VideoSourceType = source;

@@ -1,10 +1,12 @@
 #include "video/tembrol.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "support/ordinary_user.h"
 #include "support/printers.h"
 #include "support/scene.h"
 
@@ -69,18 +71,31 @@ TEST_F(Tembrol, RefusesWhatItCannotPlay) {
     QByteArray rateless = clip;
     rateless.replace(clip.indexOf("avih") + 8, 4, QByteArray(4, 0));
     rateless.replace(clip.indexOf("vids") + 24, 4, QByteArray(4, 0));
-    const QString paths[] = {Folder.filePath("missing.avi"),
-                             Folder.path(),
-                             Write("empty.avi", {}),
-                             Write("notes.txt", QByteArray(5000, 'x')),
-                             Write("header.avi", clip.left(clip.indexOf("movi"))),
-                             Write("rateless.avi", rateless),
-                             Write("slow.avi", Clip(0.25))};
-    for (const QString& path : paths) {
+    const std::pair<QString, const char*> cases[] = {
+        {Folder.filePath("missing.avi"), "不存在"},
+        {Folder.path(), "是一个文件夹"},
+        {Write("empty.avi", {}), "不是AVI视频文件"},
+        {Write("notes.txt", QByteArray(5000, 'x')), "不是AVI视频文件"},
+        {Write("header.avi", clip.left(clip.indexOf("movi"))), "无法解码视频文件"},
+        {Write("rateless.avi", rateless), "没有写明帧率"},
+        {Write("slow.avi", Clip(0.25)), "的帧率不在每秒1至1000帧之间"}};
+    for (const auto& [path, refusal] : cases) {
         CTembrol reader(path);
         EXPECT_FALSE(reader.StratCapture()) << path;
         EXPECT_FALSE(reader.GrabFrame(Frame)) << path;
+        EXPECT_TRUE(reader.GetRefusal().contains(QDir::toNativeSeparators(path))) << reader.GetRefusal();
+        EXPECT_TRUE(reader.GetRefusal().contains(refusal)) << reader.GetRefusal();
     }
+
+    // A file that the program may not read says so, and not that it is missing or no video.
+    const QString locked = Write("locked.avi", clip);
+    ASSERT_TRUE(QFile::setPermissions(locked, {}));
+    const QString refusal = AsOrdinaryUser(Folder.path(), [&] {
+        CTembrol reader(locked);
+        return reader.StratCapture() ? QString("opened") : reader.GetRefusal();
+    });
+    EXPECT_EQ(refusal, QString("文件%1没有读取权限,本程序无法读取它;请恢复本程序对它的读取权限")
+                           .arg(QDir::toNativeSeparators(locked)));
 }
 
 }  // namespace
