@@ -278,6 +278,31 @@ TEST_F(PlatformPage, ASettingThatStoredTrialsAreComputedFromSaysThatTheyNeedARef
     EXPECT_FLOAT_EQ(Platform().OverlappingAreaRate, 0.6f);
 }
 
+TEST_F(PlatformPage, ANoticeOfStoredTrialsNamesTheExperimentsThatHoldThem) {
+    LoadArena();
+    StoreTrial();
+    StartAnotherExperiment();
+    LoadPlatform("旷场");
+    Notices.Take();
+
+    Select({"状态阈值"});
+    Enter("speedEdit", "40");
+    UseMenu({"触发选项"}, "添加事件与动作", {PressButton("okButton")});
+    EXPECT_THAT(Notices.Take(),
+                ElementsAre("修改静止速度后,实验“实验一”在本平台上已完成的测试要在平台保存之后,打开所在的实验并在数据"
+                            "管理页刷新,才会按新的静止速度计算",
+                            "新的触发器只对以后的测试有效,实验“实验一”在本平台上已完成的测试的成功潜伏期不会重新计算"));
+
+    StoreTrial();
+    Work->ExperimentStarted = true;
+    Widget->OnTrackEventAdded();
+    Select({"状态阈值"});
+    Enter("overlapEdit", "50");
+    EXPECT_THAT(Notices.Take(),
+                ElementsAre("修改面积阈值后,本实验和实验“实验一”在本平台上已完成的测试要在各自实验的数据"
+                            "管理页刷新(其他实验要在平台保存之后),才会按新的面积阈值计算"));
+}
+
 TEST_F(PlatformPage, ANewTriggerSaysThatStoredTrialsKeepTheirLatencies) {
     LoadArena([](CPlatform& platform) { platform.Trigger = CEventOption{"到达", "场地", 1}; });
     StoreTrial();
