@@ -80,6 +80,10 @@ bool DesignLocks::HasTrials() const {
     return Holds(Condition::HasTrials);
 }
 
+bool DesignLocks::AreKeysLocked() const {
+    return IsExperimentStarted() || AreTestsRunning() || Work.TrackStore.AnyTrackHasData() || HasTrials();
+}
+
 bool DesignLocks::AreShapesLocked() const {
     return AreTestsRunning() || (!ShapesReleased && (IsExperimentStarted() || Holds(Condition::HasTrials)));
 }

@@ -43,7 +43,9 @@ public:
 
     bool AreTestsRunning() const;
     bool IsExperimentStarted() const;
-    bool AreKeysLocked() const { return IsExperimentStarted() || AreTestsRunning(); }
+    /// Stored events name their behaviour by the key's name, so a renamed key would leave them under no heading, and
+    /// a key added later would count nothing in the trials before it.
+    bool AreKeysLocked() const;
     /// Whether trials are stored on the platform, whose indices rest on its settings.
     bool HasTrials() const;
 

@@ -1,3 +1,5 @@
+#include <QTableView>
+
 #include "page_fixture.h"
 
 using testing::Contains;
@@ -276,6 +278,62 @@ TEST_F(PlatformPage, ASettingThatStoredTrialsAreComputedFromSaysThatTheyNeedARef
     }
     EXPECT_EQ(Platform().MobilityThreshold, 60);
     EXPECT_FLOAT_EQ(Platform().OverlappingAreaRate, 0.6f);
+}
+
+TEST_F(PlatformPage, BehavioursAndZonesAreRenamedOnlyWhileNoTrialRestsOnThem) {
+    LoadArena([](CPlatform& platform) {
+        CPlatformChannel& channel = *platform.GetChannelAt(0);
+        channel.AddZone(RectZone("中心", ZoneAttribute::General, 140, 160, 240, 320));
+        channel.EventKeys.Set(true, 'A', "理毛", "");
+    });
+    // A zone is renamed by deleting it and drawing it again under the new name.
+    const auto renameZone = [&](const QString& from, const QString& to) {
+        Select({from});
+        Press("deleteZoneButton");
+        if (!Channel().FindZone(from))
+            Draw("rectangle", "general", to, {{140, 160}, {240, 320}});
+        return Channel().FindZone(to) != nullptr;
+    };
+    const auto renameKey = [&](const QString& to) {
+        Select({"左", "行为记录"});
+        EditCell(Find<QTableView>(*Widget, "keyList"), 0, 2, to);
+        return Channel().EventKeys.Get('A').Name == to;
+    };
+    const auto reopen = [&] {
+        Press("savePlatformButton");
+        ReopenExperiment();
+    };
+    const auto anotherExperiment = [&] {
+        StartAnotherExperiment();
+        LoadPlatform("旷场");
+    };
+
+    const struct {
+        const char* State;
+        std::function<void()> Reach;
+        bool Renames;
+        const char* ZoneRefusal;  ///< Null where a zone is renamed.
+    } cases[] = {
+        {"a new experiment", [] {}, true, nullptr},
+        {"an opened experiment without trials", reopen, true, "打开实验时, 不能删除图元"},
+        {"an opened experiment with trials", [&] { StoreTrial(); }, false, "打开实验时, 不能删除图元"},
+        {"a new experiment on the platform of one with trials", anotherExperiment, false,
+         "该平台下已经保存了实验记录,删除图元将会破坏实验记录,请先执行平台另存为操作"},
+        {"the new experiment's copy of that platform", [&] { UseMenu({"旷场"}, "平台另存为", {EnterName("副本")}); },
+         true, nullptr},
+    };
+    int renamed = 0;
+    for (const auto& [state, reach, renames, zoneRefusal] : cases) {
+        SCOPED_TRACE(state);
+        reach();
+        Notices.Take();
+        const QString zone = Platform().GetZoneNames().back();
+        const QString name = QString("行为%1").arg(++renamed);
+        EXPECT_EQ(renameKey(name), renames);
+        EXPECT_EQ(renameZone(zone, "区" + name), !zoneRefusal);
+        const QStringList notices = Notices.Take();
+        EXPECT_EQ(notices.contains(zoneRefusal ? zoneRefusal : "不能删除"), bool(zoneRefusal)) << notices.join('|');
+    }
 }
 
 TEST_F(PlatformPage, ANoticeOfStoredTrialsNamesTheExperimentsThatHoldThem) {
