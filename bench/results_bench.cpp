@@ -43,6 +43,32 @@ void ResultsRebuild(benchmark::State& state) {
 }
 BENCHMARK(ResultsRebuild)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+/// The rows of two time segments of every trial, each computed from the trial's points.
+void SegmentRows(benchmark::State& state) {
+    const int trials = static_cast<int>(state.range(0));
+    TestWorkspace workspace;
+    AddNineCellArena(workspace.StartExperiment(trials), "A");
+    StoreGrownTrials(workspace, "A", trials, RoamingTrack(kPointsPerTrial, 25));
+
+    const QTreeWidget trialTree;
+    Workspace& work = workspace.ReopenExperiment();
+    work.CurrentPlatform->AddTimeSegment("前", 0, 30);
+    work.CurrentPlatform->AddTimeSegment("后", 30, 60);
+    CDataManagement page(work, trialTree);
+    page.resize(1360, 620);
+    page.show();
+    for (auto _ : state) {
+        page.OnSegmentsChanged();
+        QApplication::processEvents();
+    }
+
+    const CGridCtrl& grid = *page.findChild<CGridCtrl*>();
+    constexpr int kFirstDistanceColumn = 9;
+    if (grid.GetCellText(2 * trials + 1, kFirstDistanceColumn).isEmpty())
+        state.SkipWithError("the last row has no indices");
+}
+BENCHMARK(SegmentRows)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 /// From the end of one of two recorded camera tests to the return to the frames of the other, with that many stored
 /// trials and the results page connected as the main window connects it.
 void TestEnd(benchmark::State& state) {

@@ -91,6 +91,28 @@ bool CExperimentResultTable::SaveTrackList(int id, std::span<const int> trackIds
                      WriteTrackList(trackIds), id);
 }
 
+QStringList CExperimentResultTable::ListHoldersOf(const std::set<int>& trackIds, int except) const {
+    QStringList names;
+    if (trackIds.empty())
+        return names;
+    const bool read = Connection.Atomically(kReadIniFailure, [&] {
+        DbStatement row =
+            Select(kReadIniFailure,
+                   "SELECT id, Name, Time, TrackRecordResult FROM ExperimentResult WHERE id != ? ORDER BY id", except);
+        while (row.Next()) {
+            // A damaged list is told when its experiment is opened; what it still holds counts here.
+            QString damaged;
+            const std::vector<int> ids = ReadColumn(kTrackList, row.GetInt(0), row, 3, ReadTrackList, damaged);
+            if (std::ranges::none_of(ids, [&](int id) { return trackIds.contains(id); }))
+                continue;
+            const QString name = row.GetText(1);
+            const QDateTime created = QDateTime::fromString(row.GetText(2), u"yyyyMMddHHmmss");
+            names << (!name.isEmpty() ? name : QString("未命名,创建于%1").arg(created.toString(u"yyyy-MM-dd HH:mm")));
+        }
+    });
+    return read ? names : QStringList();
+}
+
 bool CExperimentResultTable::FindExperiment(int id) const {
     return Select(u"查找实验异常", "SELECT 1 FROM ExperimentResult WHERE id = ?", id).Next();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <span>
 
 #include "model/groups.h"
@@ -56,6 +57,10 @@ public:
     bool UpdatePlatformName(int id, const QString& platformName);
     bool SaveAnimalInfo(int id, const CExprGroupSet& groups);
     bool SaveTrackList(int id, std::span<const int> trackIds);
+
+    /// The names of the experiments but `except` whose lists hold any of the trials, in the order of their creation.
+    /// One without a name is told by the time it was created. Nothing when they cannot be read.
+    QStringList ListHoldersOf(const std::set<int>& trackIds, int except) const;
 
 private:
     bool FindExperiment(int id) const;

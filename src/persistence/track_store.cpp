@@ -104,6 +104,18 @@ bool CTrackStore::PlatformHasTracks(const CPlatform& platform) const {
                                   [&] { return std::ranges::none_of(platform.GetChannels(), hasTracks); });
 }
 
+std::set<int> CTrackStore::ListOtherTracks(const CPlatform& platform) const {
+    std::set<int> ids;
+    const bool read = Connection.Atomically(kProviderText, [&] {
+        for (const ChannelHandle& channel : platform.GetChannels())
+            if (channel->ChannelID >= 0)
+                for (const int id : Records.ListChannelTracks(channel->ChannelID))
+                    if (std::ranges::find(SavedIds, id) == SavedIds.end())
+                        ids.insert(id);
+    });
+    return read ? ids : std::set<int>();
+}
+
 CTrackRecord* CTrackStore::AddTrack(CTrackRecord record) {
     const QString name = record.TrackName;
     if (name.isEmpty() || Trials.contains(name))

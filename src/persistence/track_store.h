@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 
 #include "persistence/experiment.h"
 #include "persistence/tables/index_tables.h"
@@ -36,6 +37,9 @@ public:
     bool AnyTrackHasData() const;
     /// Whether any experiment has stored trials on the platform. True also when that cannot be read: it guards them.
     bool PlatformHasTracks(const CPlatform& platform) const;
+    /// The keys of the trials stored on the platform that this experiment does not list: those of other experiments.
+    /// None when they cannot be read.
+    std::set<int> ListOtherTracks(const CPlatform& platform) const;
     /// The experiment's list, in the order of first saving.
     const std::vector<int>& GetTrackIds() const { return SavedIds; }
 

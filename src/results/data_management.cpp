@@ -1,5 +1,7 @@
 #include "results/data_management.h"
 
+#include <algorithm>
+
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -155,8 +157,15 @@ void CDataManagement::ShowBehindNotice() {
         lacks << "已结束的测试尚未列入表格";
     if (ShowsDeletedTrials)
         lacks << "已删除的轨迹仍在表格中";
-    BehindNotice->setText("测试进行中:" + lacks.join(',') + ",全部测试结束后表格自动更新");
-    BehindNotice->show();
+    QStringList notices;
+    if (!lacks.isEmpty())
+        notices << "测试进行中:" + lacks.join(',') + ",全部测试结束后表格自动更新";
+    const auto outdated = std::ranges::count_if(ShownTrials, &TrialResult::Outdated);
+    if (ShownKind == RowKind::TimeSegment && outdated > 0)
+        notices
+            << QString("有%1个测试保存的指标不是按平台现在的设置计算的,刷新指标后才显示它们的分段指标").arg(outdated);
+    BehindNotice->setText(notices.join('\n'));
+    BehindNotice->setVisible(!notices.isEmpty());
 }
 
 void CDataManagement::OnTestsEnded() {
@@ -225,9 +234,9 @@ Progress CDataManagement::ShowProgress() {
 
 void CDataManagement::ShowTrials(std::vector<TrialResult> trials, RowKind kind) {
     LacksEndedTests = ShowsDeletedTrials = false;
-    BehindNotice->hide();
     ShownTrials = std::move(trials);
     ShownKind = kind;
+    ShowBehindNotice();
     UpdateGrid();
 }
 

@@ -50,6 +50,7 @@ private:
 
     /// True, after telling the operator, while a test runs.
     bool RefuseWhileRunning() const;
+    /// Says what the grid lacks, if anything.
     void ShowBehindNotice();
     Progress ShowProgress();
     void ShowTrials(std::vector<TrialResult> trials, RowKind kind);

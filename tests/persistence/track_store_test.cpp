@@ -5,6 +5,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include <QDateTime>
+
 #include "store_fixture.h"
 
 namespace {
@@ -167,6 +169,36 @@ TEST_F(TrackStoreTest, ARefreshReplacesTheIndicesAndARetestTheData) {
     ASSERT_TRUE(Db.Save(Trial) && Db.Tracks.LoadPoints(Trial) && Db.Tracks.LoadEvents(Trial));
     EXPECT_EQ(std::pair(Trial.Points.GetCount(), Trial.EventLog.GetCount()), std::pair(200, 0));
     EXPECT_EQ(Db.CountRows("EventOptionAnalyze"), 0);
+}
+
+TEST_F(TrackStoreTest, TheTrialsThatOtherExperimentsHoldOnAPlatformAreToldByExperiment) {
+    RunTest(Db, Trial, 100);
+    ASSERT_TRUE(Db.Save(Trial));
+    const QString unnamed =
+        "未命名,创建于" + QDateTime::fromString(Db.Experiment->time, u"yyyyMMddHHmmss").toString(u"yyyy-MM-dd HH:mm");
+    // Two more experiments on the same platform, the first of them with a trial.
+    std::array<Stores, 2> others{Stores(Folder), Stores(Folder)};
+    for (Stores& other : others) {
+        other.Platform = other.Platforms.LoadPlatform("旷场");
+        other.Experiment = other.Experiments.CreateExperiment();
+    }
+    others[0].Experiment->SetName("乙");
+    ASSERT_TRUE(others[0].Experiment->SaveName());
+    CTrackRecord& trial = AddTrial(others[0].Tracks, kAnimal);
+    RunTest(others[0], trial, 50);
+    ASSERT_TRUE(others[0].Save(trial));
+
+    const auto holders = [](Stores& db) {
+        return db.Experiments.ListHoldersOf(db.Tracks.ListOtherTracks(*db.Platform), db.Experiment->id);
+    };
+    EXPECT_THAT(holders(Db), ElementsAre("乙"));
+    EXPECT_THAT(holders(others[0]), ElementsAre(unnamed));
+    EXPECT_THAT(holders(others[1]), ElementsAre(unnamed, "乙"));
+
+    // A copy of the platform holds none of them.
+    Db.Platform->SetName("副本");
+    ASSERT_TRUE(Db.Platforms.AddPlatform(*Db.Platform));
+    EXPECT_THAT(holders(Db), IsEmpty());
 }
 
 TEST_F(TrackStoreTest, AFailedSaveLeavesNoRowAndKeepsTheTrialForTheNextTry) {

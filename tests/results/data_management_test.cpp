@@ -1,5 +1,6 @@
 #include "results/data_management.h"
 
+#include <QLabel>
 #include <QScrollBar>
 
 #include <gmock/gmock.h>
@@ -159,6 +160,30 @@ TEST_F(ResultsPage, RefreshStoresTheIndicesOfANewThreshold) {
     EXPECT_THAT(Totals("静止时间(s)"), ElementsAre("20.00", "5.00"));
     EXPECT_THAT(Totals("理毛次数"), ElementsAre("3", ""));
     EXPECT_THAT(Notices.Take(), ElementsAre("是否刷新指标?", "是否刷新指标?"));
+}
+
+TEST_F(ResultsPage, SegmentsOfTrialsStoredUnderAnotherSettingWaitForTheRefresh) {
+    const auto notice = [&] { return Find<QLabel>(*Page, "behindNotice").isVisible(); };
+    // Still at 25 mm/s, both animals are still throughout; the stored trials say 0.
+    Platform().MobilityThreshold = 25;
+    Work->PlatformModifiedFlags = PlatformChange::StateThresholds;
+    ASSERT_TRUE(Work->StorePlatform());
+    ReopenExperiment();
+    Platform().AddTimeSegment("全程", 0, 30);
+    Page->OnSegmentsChanged();
+    EXPECT_THAT(Totals("静止时间(s)"), ElementsAre("", ""));
+    EXPECT_THAT(Totals("总路程(mm)"), ElementsAre("", ""));
+    EXPECT_THAT(Totals("理毛次数"), ElementsAre("3", "0")) << "counted events rest on no setting";
+    EXPECT_TRUE(notice());
+    EXPECT_EQ(Find<QLabel>(*Page, "behindNotice").text(),
+              "有2个测试保存的指标不是按平台现在的设置计算的,刷新指标后才显示它们的分段指标");
+
+    Click(*Page, "refreshButton");
+    EXPECT_THAT(Totals("静止时间(s)"), ElementsAre("20.00", "5.00"));
+    EXPECT_FALSE(notice());
+    Page->OnSegmentsChanged();
+    EXPECT_THAT(Totals("静止时间(s)") + Totals("总路程(mm)"), Each(Not(QString())));
+    EXPECT_FALSE(notice());
 }
 
 TEST_F(ResultsPage, ARefreshThatCannotBeStoredLeavesTheChangesPending) {

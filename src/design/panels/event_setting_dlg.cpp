@@ -19,7 +19,7 @@ char LetterOf(int row) {
 CEventSettingDlg::CEventSettingDlg(CEventKeySet& keys)
     : SettingPanel("manualKeysPanel"), Keys(keys), List(new CMyList(kColumns)) {
     AddExplanation(
-        "测试时按住选用的字母键，可手动记录理毛、直立等行为。双击可填写名称和描述。同一个字母只能用于一个通道，实验开始后不能再修改。");
+        "测试时按住选用的字母键，可手动记录理毛、直立等行为。双击可填写名称和描述。同一个字母只能用于一个通道。实验开始后，或平台下已保存了测试时，不能再修改：已记录的行为按名称统计。");
     List->setObjectName("keyList");
     // The table shows all its rows and columns, so that the settings area's scroll bars reach every key: a table that
     // scrolled by itself inside that area could have its own scroll bar cut off, and the keys below it unseen.

@@ -80,6 +80,10 @@ bool DesignLocks::HasTrials() const {
     return Holds(Condition::HasTrials);
 }
 
+bool DesignLocks::AreKeysLocked() const {
+    return IsExperimentStarted() || AreTestsRunning() || Work.TrackStore.AnyTrackHasData() || HasTrials();
+}
+
 bool DesignLocks::AreShapesLocked() const {
     return AreTestsRunning() || (!ShapesReleased && (IsExperimentStarted() || Holds(Condition::HasTrials)));
 }
@@ -108,14 +112,45 @@ void DesignLocks::OnTrialBasisChanged(TrialBasis basis) {
         {TrialBasis::StillSpeed, {"静止速度", "静止速度"}},    {TrialBasis::OverlapRate, {"面积阈值", "面积阈值"}},
         {TrialBasis::TrackPosition, {"跟踪位置", "跟踪位置"}},
     };
-    if (!Holds(Condition::HasTrials) || !Reminded.insert(basis).second)
+    if (Reminded.contains(basis))
         return;
+    const TrialHolders holders = FindTrialHolders();
+    if (!holders.Any())
+        return;
+    Reminded.insert(basis);
     const auto& [setting, measure] = kNames.at(basis);
-    Notify(QString("修改%1后,已完成的测试要在数据管理页刷新,才会按新的%2计算").arg(setting, measure), "实验平台",
+    // Another experiment sees the setting once the platform is stored, and is refreshed where it is open.
+    const QString where = holders.Others.isEmpty() ? "要在数据管理页刷新"
+                          : holders.Own ? "要在各自实验的数据管理页刷新(其他实验要在平台保存之后)"
+                                        : "要在平台保存之后,打开所在的实验并在数据管理页刷新";
+    Notify(QString("修改%1后,%2%3,才会按新的%4计算").arg(setting, holders.Trials(), where, measure), "实验平台",
            NoticeIcon::Information);
 }
 
 void DesignLocks::OnTriggerAdded() const {
-    if (Holds(Condition::HasTrials))
-        Notify("新的触发器只对以后的测试有效,已完成的测试的成功潜伏期不会重新计算", "触发器", NoticeIcon::Information);
+    if (const TrialHolders holders = FindTrialHolders(); holders.Any())
+        Notify(QString("新的触发器只对以后的测试有效,%1的成功潜伏期不会重新计算").arg(holders.Trials()), "触发器",
+               NoticeIcon::Information);
+}
+
+DesignLocks::TrialHolders DesignLocks::FindTrialHolders() const {
+    TrialHolders holders{.Own = Work.TrackStore.AnyTrackHasData()};
+    if (Work.CurrentPlatform && Work.CurrentExperiment)
+        holders.Others = Work.ExperimentResultTable.ListHoldersOf(
+            Work.TrackStore.ListOtherTracks(*Work.CurrentPlatform), Work.CurrentExperiment->id);
+    return holders;
+}
+
+QString DesignLocks::TrialHolders::Trials() const {
+    // A long list would fill the box.
+    constexpr qsizetype kNamed = 3;
+    if (Others.isEmpty())
+        return "已完成的测试";
+    QStringList quoted;
+    for (const QString& name : Others.first(std::min(kNamed, Others.size())))
+        quoted << "“" + name + "”";
+    QString experiments = "实验" + quoted.join("、");
+    if (Others.size() > kNamed)
+        experiments += QString("等%1个实验").arg(Others.size());
+    return (Own ? "本实验和" : "") + experiments + "在本平台上已完成的测试";
 }

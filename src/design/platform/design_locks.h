@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <QStringList>
+
 class Workspace;
 
 /// The commands of the platform page that can be refused.
@@ -41,7 +43,9 @@ public:
 
     bool AreTestsRunning() const;
     bool IsExperimentStarted() const;
-    bool AreKeysLocked() const { return IsExperimentStarted() || AreTestsRunning(); }
+    /// Stored events name their behaviour by the key's name, so a renamed key would leave them under no heading, and
+    /// a key added later would count nothing in the trials before it.
+    bool AreKeysLocked() const;
     /// Whether trials are stored on the platform, whose indices rest on its settings.
     bool HasTrials() const;
 
@@ -54,16 +58,27 @@ public:
     void ReleaseShapes();
     /// Ends that exception, for another platform or new trials.
     void RestoreLock();
-    /// Tells the operator, when there are trials, that their indices no longer match the setting: once for each
-    /// setting, platform and copy.
+    /// Tells the operator, when this or another experiment has trials on the platform, that their indices no longer
+    /// match the setting, and where to refresh them: once for each setting, platform and copy.
     void OnTrialBasisChanged(TrialBasis basis);
-    /// Tells the operator, when there are trials, that their latencies are not this trigger's.
+    /// Tells the operator, when there are trials on the platform, that their latencies are not this trigger's.
     void OnTriggerAdded() const;
 
 private:
     enum class Condition { Opened, Started, HasTrials, TestsRunning };
 
+    /// The tested trials that rest on the platform's settings.
+    struct TrialHolders {
+        bool Own = false;    ///< This experiment has some.
+        QStringList Others;  ///< The names of the other experiments that have some.
+
+        bool Any() const { return Own || !Others.isEmpty(); }
+        /// Says whose trials they are, as the subject of a sentence.
+        QString Trials() const;
+    };
+
     bool Holds(Condition condition) const;
+    TrialHolders FindTrialHolders() const;
 
     Workspace& Work;
     bool ShapesReleased = false;

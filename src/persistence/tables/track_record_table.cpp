@@ -86,6 +86,15 @@ bool CTrackRecordTable::HasChannelTracks(int channelId) const {
     return Select(u"读取平台轨迹异常", "SELECT 1 FROM TrackRecord WHERE ChannelID = ?", channelId).Next();
 }
 
+std::vector<int> CTrackRecordTable::ListChannelTracks(int channelId) const {
+    DbStatement row =
+        Select(u"读取平台轨迹异常", "SELECT TrackRecordID FROM TrackRecord WHERE ChannelID = ?", channelId);
+    std::vector<int> ids;
+    while (row.Next())
+        ids.push_back(row.GetInt(0));
+    return ids;
+}
+
 void CTrackRecordTable::DeleteChannelTracks(int channelId) {
     ChangeRows(kDeleteFailure, "DELETE FROM TrackRecord WHERE ChannelID = ?", channelId);
 }

@@ -20,6 +20,8 @@ public:
     void Delete(int id);
 
     bool HasChannelTracks(int channelId) const;
+    /// The keys of the trials stored on the channel.
+    std::vector<int> ListChannelTracks(int channelId) const;
     void DeleteChannelTracks(int channelId);
 
     /// A row with VideoRecord: the trial, the recording it names and how long it was tested.

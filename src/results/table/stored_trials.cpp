@@ -1,5 +1,8 @@
 #include "results/table/stored_trials.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/analysis/time_segment_analyzer.h"
 #include "workspace/workspace.h"
 
@@ -41,6 +44,62 @@ bool LoadPoints(const Workspace& workspace, CTrackRecord& record) {
     return workspace.TrackStore.LoadPoints(record) && !record.IsEmpty();
 }
 
+bool SameValue(float stored, float fresh) {
+    return stored == fresh || (std::isnan(stored) && std::isnan(fresh));
+}
+
+/// Compares what is stored of a record; the working state of a pass is not.
+bool SameStatistics(const ZoneStatistics& stored, const ZoneStatistics& fresh) {
+    static constexpr float ZoneStatistics::*kValues[] = {
+        &ZoneStatistics::Duration,          &ZoneStatistics::Distance,
+        &ZoneStatistics::Latency,           &ZoneStatistics::Speed,
+        &ZoneStatistics::Immobility,        &ZoneStatistics::MaxSpeed,
+        &ZoneStatistics::DistanceRate,      &ZoneStatistics::DurationRate,
+        &ZoneStatistics::StillDurationRate, &ZoneStatistics::MaxVisitDuration,
+        &ZoneStatistics::MinVisitDuration,  &ZoneStatistics::FirstLeaveTime,
+        &ZoneStatistics::LatencyDistance,
+    };
+    return stored.ZoneName == fresh.ZoneName && stored.Visits == fresh.Visits &&
+           std::ranges::all_of(kValues, [&](auto value) { return SameValue(stored.*value, fresh.*value); });
+}
+
+bool SameInterestValues(const CInterestAreaIndex& stored, const CInterestAreaIndex& fresh) {
+    static constexpr float InterestValues::*kValues[] = {
+        &InterestValues::MovingTowordsTime, &InterestValues::Latency,           &InterestValues::TouchDuration,
+        &InterestValues::MaxDistance,       &InterestValues::MinDistance,       &InterestValues::AverageDistance,
+        &InterestValues::OccupyDuration,    &InterestValues::HeadTouchDuration, &InterestValues::HeadLatency,
+    };
+    const InterestValues a = stored.GetValues();
+    const InterestValues b = fresh.GetValues();
+    return stored.GetName() == fresh.GetName() && a.TouchTimes == b.TouchTimes &&
+           a.HeadTouchTimes == b.HeadTouchTimes &&
+           std::ranges::all_of(kValues, [&](auto value) { return SameValue(a.*value, b.*value); });
+}
+
+/// Whether the trial's stored indices are those that its loaded points give under the platform's present settings.
+/// They are not once a setting that they rest on has changed and the trials were not refreshed since; rows computed
+/// now would then stand beside latencies and whole-trial numbers of the old setting. The trigger's latency is left
+/// out, as the refresh keeps it.
+bool HoldsPresentIndices(const CPlatform& platform, const CTrackRecord& record, const CTrackPass& stored) {
+    // Without its channel the trial has no segments anyway.
+    if (!platform.FindChannel(record.GetChannelName()))
+        return true;
+    // A copy, as the recomputation sets the trial's duration.
+    CTrackRecord copy = record;
+    CTrackAnalysis fresh;
+    fresh.Recompute(platform, copy);
+    if (!SameStatistics(stored.GetTrackStatistics(), fresh.GetTrackStatistics()) ||
+        stored.GetZoneCount() != fresh.GetZoneCount() || stored.GetInterestCount() != fresh.GetInterestCount())
+        return false;
+    for (int zone = 0; zone < fresh.GetZoneCount(); ++zone)
+        if (!SameStatistics(stored.GetZoneStatistics(zone), fresh.GetZoneStatistics(zone)))
+            return false;
+    for (int index = 0; index < fresh.GetInterestCount(); ++index)
+        if (!SameInterestValues(stored.GetInterestIndex(index), fresh.GetInterestIndex(index)))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 std::vector<TrialResult> ReadWholeTrials(Workspace& workspace) {
@@ -59,8 +118,10 @@ std::vector<TrialResult> AnalyseTimeSegments(Workspace& workspace, const Progres
         TrialResult& trial = trials.emplace_back(ReadTrial(workspace, record, analysis));
         CTimeSegmentAnalyzer analyzer(platform);
         if (LoadPoints(workspace, record)) {
+            trial.Outdated = !HoldsPresentIndices(platform, record, analysis);
             analyzer.Bind(record, analysis);
-            analyzer.Run();
+            if (!trial.Outdated)
+                analyzer.Run();
         }
         for (const auto& [segment, indices] : analyzer.GetSegments())
             trial.Segments.push_back({segment, indices});

@@ -22,5 +22,8 @@ struct TrialResult {
     CTrackPass Indices;  ///< Of the whole trial.
     float TriggerLatency = kNotYet;
     std::optional<CEventLog> Events;  ///< Empty when they were not read.
+    /// Its stored indices are not what the platform's present settings give, so its segments have no indices until
+    /// the trials are refreshed.
+    bool Outdated = false;
     std::vector<SegmentResult> Segments;
 };

@@ -1,3 +1,5 @@
+#include <QTableView>
+
 #include "page_fixture.h"
 
 using testing::Contains;
@@ -276,6 +278,87 @@ TEST_F(PlatformPage, ASettingThatStoredTrialsAreComputedFromSaysThatTheyNeedARef
     }
     EXPECT_EQ(Platform().MobilityThreshold, 60);
     EXPECT_FLOAT_EQ(Platform().OverlappingAreaRate, 0.6f);
+}
+
+TEST_F(PlatformPage, BehavioursAndZonesAreRenamedOnlyWhileNoTrialRestsOnThem) {
+    LoadArena([](CPlatform& platform) {
+        CPlatformChannel& channel = *platform.GetChannelAt(0);
+        channel.AddZone(RectZone("中心", ZoneAttribute::General, 140, 160, 240, 320));
+        channel.EventKeys.Set(true, 'A', "理毛", "");
+    });
+    // A zone is renamed by deleting it and drawing it again under the new name.
+    const auto renameZone = [&](const QString& from, const QString& to) {
+        Select({from});
+        Press("deleteZoneButton");
+        if (!Channel().FindZone(from))
+            Draw("rectangle", "general", to, {{140, 160}, {240, 320}});
+        return Channel().FindZone(to) != nullptr;
+    };
+    const auto renameKey = [&](const QString& to) {
+        Select({"左", "行为记录"});
+        EditCell(Find<QTableView>(*Widget, "keyList"), 0, 2, to);
+        return Channel().EventKeys.Get('A').Name == to;
+    };
+    const auto reopen = [&] {
+        Press("savePlatformButton");
+        ReopenExperiment();
+    };
+    const auto anotherExperiment = [&] {
+        StartAnotherExperiment();
+        LoadPlatform("旷场");
+    };
+
+    const struct {
+        const char* State;
+        std::function<void()> Reach;
+        bool Renames;
+        const char* ZoneRefusal;  ///< Null where a zone is renamed.
+    } cases[] = {
+        {"a new experiment", [] {}, true, nullptr},
+        {"an opened experiment without trials", reopen, true, "打开实验时, 不能删除图元"},
+        {"an opened experiment with trials", [&] { StoreTrial(); }, false, "打开实验时, 不能删除图元"},
+        {"a new experiment on the platform of one with trials", anotherExperiment, false,
+         "该平台下已经保存了实验记录,删除图元将会破坏实验记录,请先执行平台另存为操作"},
+        {"the new experiment's copy of that platform", [&] { UseMenu({"旷场"}, "平台另存为", {EnterName("副本")}); },
+         true, nullptr},
+    };
+    int renamed = 0;
+    for (const auto& [state, reach, renames, zoneRefusal] : cases) {
+        SCOPED_TRACE(state);
+        reach();
+        Notices.Take();
+        const QString zone = Platform().GetZoneNames().back();
+        const QString name = QString("行为%1").arg(++renamed);
+        EXPECT_EQ(renameKey(name), renames);
+        EXPECT_EQ(renameZone(zone, "区" + name), !zoneRefusal);
+        const QStringList notices = Notices.Take();
+        EXPECT_EQ(notices.contains(zoneRefusal ? zoneRefusal : "不能删除"), bool(zoneRefusal)) << notices.join('|');
+    }
+}
+
+TEST_F(PlatformPage, ANoticeOfStoredTrialsNamesTheExperimentsThatHoldThem) {
+    LoadArena();
+    StoreTrial();
+    StartAnotherExperiment();
+    LoadPlatform("旷场");
+    Notices.Take();
+
+    Select({"状态阈值"});
+    Enter("speedEdit", "40");
+    UseMenu({"触发选项"}, "添加事件与动作", {PressButton("okButton")});
+    EXPECT_THAT(Notices.Take(),
+                ElementsAre("修改静止速度后,实验“实验一”在本平台上已完成的测试要在平台保存之后,打开所在的实验并在数据"
+                            "管理页刷新,才会按新的静止速度计算",
+                            "新的触发器只对以后的测试有效,实验“实验一”在本平台上已完成的测试的成功潜伏期不会重新计算"));
+
+    StoreTrial();
+    Work->ExperimentStarted = true;
+    Widget->OnTrackEventAdded();
+    Select({"状态阈值"});
+    Enter("overlapEdit", "50");
+    EXPECT_THAT(Notices.Take(),
+                ElementsAre("修改面积阈值后,本实验和实验“实验一”在本平台上已完成的测试要在各自实验的数据"
+                            "管理页刷新(其他实验要在平台保存之后),才会按新的面积阈值计算"));
 }
 
 TEST_F(PlatformPage, ANewTriggerSaysThatStoredTrialsKeepTheirLatencies) {

@@ -32,6 +32,16 @@ void PlatformPage::ReopenExperiment() {
     Widget->OnExperimentLoaded();
 }
 
+void PlatformPage::StartAnotherExperiment() {
+    Widget.reset();
+    Work.Reopen(MakeCamera());
+    Work.StartExperiment();
+    Work->CurrentExperiment->SetName("实验二");
+    Work->CurrentExperiment->SaveName();
+    Work->CurrentPlatform.reset();
+    ShowPage();
+}
+
 ModalStep PlatformPage::EnterName(const QString& name) {
     return [name](QWidget& dialog) {
         TypeOver(dialog, "nameEdit", name);

@@ -22,6 +22,8 @@ protected:
     void ShowPage();
     /// Ends the run, and opens its experiment in the next one.
     void ReopenExperiment();
+    /// Ends the run, and starts the new experiment "实验二" in the next one.
+    void StartAnotherExperiment();
 
     CPlatform& Platform() { return *Work->CurrentPlatform; }
     CPlatformChannel& Channel(int index = 0) { return *Platform().GetChannels().at(index); }
