@@ -1,5 +1,7 @@
 #include "acquisition/replay/replay_dlg.h"
 
+#include <cmath>
+
 #include <QBoxLayout>
 #include <QRadioButton>
 
@@ -149,20 +151,25 @@ void CReplayTrackOrReTestRecordDlg::OpenRecording() {
     // A recording is one of the program's own files: never read through a link, nor from a FIFO, which would hang.
     else if (const QString refusal = OwnFileRefusal(Trial.VideoRecordFileName); !refusal.isEmpty())
         Notify("打开视频失败:" + refusal, "开始");
-    else if (Recording->OpenVideoFileSource(Trial.VideoRecordFileName, size) && Work.AnimalDetector)
-        Work.AnimalDetector->SetVideoSize(size.width, size.height);
+    else if (Recording->OpenVideoFileSource(Trial.VideoRecordFileName, size)) {
+        Test.OpenRecording(Trial.VideoRecordFileName, Recording->GetFrameRate());
+        if (Work.AnimalDetector)
+            Work.AnimalDetector->SetVideoSize(size.width, size.height);
+    }
 }
 
 void CReplayTrackOrReTestRecordDlg::OnRecordingFrame(cv::Mat& frame) {
     if (!Work.AnimalDetector)
         return;
-    if (const std::optional<Sighting> sighting = Test.ReTestFrame(frame, Recording->GetElapsed()))
+    // A file's clock counts its frames.
+    const qint64 fileFrame = std::llround(Recording->GetElapsed() * Recording->GetFrameRate());
+    if (const std::optional<Sighting> sighting = Test.ReTestFrame(frame, fileFrame))
         Status->ShowTargetStatus(*sighting);
     Display->ShowFrame(frame);
 }
 
 void CReplayTrackOrReTestRecordDlg::OnStartReTest() {
-    Test.Start(Recording->GetElapsed());
+    Test.Start();
     UpdateButtons();
 }
 
