@@ -1,6 +1,7 @@
 #include <QFile>
 
 #include "acquisition_fixture.h"
+#include "video/avi_length.h"
 #include "video/recorded_frames.h"
 #include "video/tembrol.h"
 
@@ -138,6 +139,39 @@ TEST_F(CameraTrialReTest, OfARecordingThatTellsNotItsFramesTakesEveryFrameOfTheF
     EXPECT_GT(fileFrames, live.Record.Points.GetCount() + 40);
     for (int frame = 0; frame < fileFrames; ++frame)
         ASSERT_EQ(points[frame].Time, static_cast<float>(frame / 15.0)) << frame;
+}
+
+TEST_F(CameraTrialReTest, OfARecordingShorterThanItsTrialReplacesNothingUnlessTheOperatorAgrees) {
+    CTrackRecord& trial = AddTrial(1);
+    RunLive({"steady"}, trial);
+    const StoredTrial live = ReadBack(trial);
+    // Cut off as by a kill, or a full disk.
+    const QString path = live.Record.VideoRecordFileName;
+    QFile file(path);
+    ASSERT_TRUE(file.resize(file.size() * 6 / 10));
+    const double recorded = MeasureRecording(path).Seconds.value();
+    const QString question =
+        QString(
+            "录像比轨迹事件短,重新测试只能测到录像中的部分:\n录像 %1 秒,轨迹事件 %2 秒。\n"
+            "停止测试后,重新测试的结果将替换该轨迹事件已保存的全部结果。是否仍要重新测试?")
+            .arg(QString::number(recorded, 'f', 2), QString::number(live.Record.TrackDuration, 'f', 2));
+
+    Notices.Answers = {Answer::No};
+    ReTestAll(trial);
+    EXPECT_THAT(Notices.Take(), ElementsAre(question));
+    EXPECT_EQ(ResultChanges, 1);
+    EXPECT_EQ(ReadBack(trial).Record.Points, live.Record.Points);
+
+    Notices.Answers = {Answer::Yes};
+    ReTestAll(trial);
+    EXPECT_THAT(Notices.Take(), ElementsAre(question));
+    EXPECT_EQ(ResultChanges, 2);
+    // What the recording kept is tested as it was live.
+    const auto kept = TimesAndPlaces(ReadBack(trial)), all = TimesAndPlaces(live);
+    ASSERT_LT(kept.size(), all.size() * 7 / 10);
+    ASSERT_GT(kept.size(), all.size() / 2);
+    for (std::size_t point = 0; point < kept.size(); ++point)
+        EXPECT_EQ(kept[point].first, all[point].first) << "point " << point;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "controls/buttons/shade_button.h"
 #include "controls/color_group_box.h"
 #include "controls/look/page_parts.h"
+#include "video/avi_length.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -169,8 +170,23 @@ void CReplayTrackOrReTestRecordDlg::OnRecordingFrame(cv::Mat& frame) {
 }
 
 void CReplayTrackOrReTestRecordDlg::OnStartReTest() {
+    if (!MayReplaceResults())
+        return;
     Test.Start();
     UpdateButtons();
+}
+
+bool CReplayTrackOrReTestRecordDlg::MayReplaceResults() const {
+    const RecordingLength length = MeasureRecording(Trial.VideoRecordFileName);
+    const double seconds = length.Seconds.value_or(0);
+    // The recording holds the trial's time within a frame.
+    if (seconds + 1.0 / std::max(Recording->GetFrameRate(), 1) >= Trial.TrackDuration)
+        return true;
+    const auto text = [](double value) { return QString::number(value, 'f', 2) + " 秒"; };
+    return Ask(QString("录像比轨迹事件短,重新测试只能测到录像中的部分:\n录像 %1,轨迹事件 %2。\n"
+                       "停止测试后,重新测试的结果将替换该轨迹事件已保存的全部结果。是否仍要重新测试?")
+                   .arg(text(seconds), text(Trial.TrackDuration)),
+               "开始测试", NoticeIcon::Warning);
 }
 
 void CReplayTrackOrReTestRecordDlg::OnStopReTest() {

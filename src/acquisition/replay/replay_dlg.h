@@ -39,6 +39,8 @@ private:
     void OnRecordingFrame(cv::Mat& frame);
     void OnStartReTest();
     void OnStopReTest();
+    /// Asks the operator first when the recording is shorter than the trial, whose results a re-test replaces.
+    bool MayReplaceResults() const;
 
     Workspace& Work;
     CTrackRecord& Trial;
