@@ -63,11 +63,10 @@ protected:
         Click(Page, "stopButton");
     }
 
-    /// Tests the trial again on its whole recording, started before its first frame.
+    /// Tests the trial again on its whole recording, which the test then plays from its first frame.
     void ReTestAll(const CTrackRecord& trial) {
         Replay(trial, [&](QWidget& dialog) {
             Click(dialog, "recordingModeRadio");
-            Click(dialog, "playButton");
             Click(dialog, "startTestButton");
             Step(dialog, static_cast<int>(2 * kStopAt * Playback::kCameraRate));
         });

@@ -66,6 +66,7 @@ CReplayTrackOrReTestRecordDlg::CReplayTrackOrReTestRecordDlg(Workspace& workspac
     connect(PlayButton, &QAbstractButton::clicked, this, &Self::OnPlay);
     connect(StopButton, &QAbstractButton::clicked, this, &Self::OnStop);
     connect(StartTestButton, &QAbstractButton::clicked, this, &Self::OnStartReTest);
+    connect(RecordingMode, &QAbstractButton::toggled, this, &Self::UpdateButtons);
     connect(StopTestButton, &QAbstractButton::clicked, this, &Self::OnStopReTest);
 }
 
@@ -100,7 +101,9 @@ void CReplayTrackOrReTestRecordDlg::LayoutControls() {
 void CReplayTrackOrReTestRecordDlg::UpdateButtons() {
     PlayButton->setEnabled(!IsBusy());
     StopButton->setEnabled(IsBusy());
-    StartTestButton->setEnabled(Recording->IsPlaying() && !Test.IsRunning());
+    // Before the recording plays, a test takes it from its first frame.
+    StartTestButton->setEnabled((Recording->IsPlaying() && !Test.IsRunning()) ||
+                                (!IsBusy() && RecordingMode->isChecked()));
     StopTestButton->setEnabled(Test.IsRunning());
 }
 
@@ -143,8 +146,7 @@ void CReplayTrackOrReTestRecordDlg::OnAnimationTimer() {
         OnStop();
 }
 
-void CReplayTrackOrReTestRecordDlg::OpenRecording() {
-    const cv::Size size = FrameSizeOf(*Work.CurrentPlatform);
+bool CReplayTrackOrReTestRecordDlg::MayOpenRecording() const {
     if (!Trial.VideoRecord)
         Notify("该轨迹事件未录像", "开始");
     else if (KindAt(Trial.VideoRecordFileName) == PathKind::Nothing)
@@ -152,7 +154,14 @@ void CReplayTrackOrReTestRecordDlg::OpenRecording() {
     // A recording is one of the program's own files: never read through a link, nor from a FIFO, which would hang.
     else if (const QString refusal = OwnFileRefusal(Trial.VideoRecordFileName); !refusal.isEmpty())
         Notify("打开视频失败:" + refusal, "开始");
-    else if (Recording->OpenVideoFileSource(Trial.VideoRecordFileName, size)) {
+    else
+        return true;
+    return false;
+}
+
+void CReplayTrackOrReTestRecordDlg::OpenRecording() {
+    const cv::Size size = FrameSizeOf(*Work.CurrentPlatform);
+    if (MayOpenRecording() && Recording->OpenVideoFileSource(Trial.VideoRecordFileName, size)) {
         Test.OpenRecording(Trial.VideoRecordFileName, Recording->GetFrameRate());
         if (Work.AnimalDetector)
             Work.AnimalDetector->SetVideoSize(size.width, size.height);
@@ -170,9 +179,14 @@ void CReplayTrackOrReTestRecordDlg::OnRecordingFrame(cv::Mat& frame) {
 }
 
 void CReplayTrackOrReTestRecordDlg::OnStartReTest() {
-    if (!MayReplaceResults())
+    // The question comes before the recording plays, which would go on meanwhile.
+    const bool fromStart = !Recording->IsPlaying();
+    if ((fromStart && !MayOpenRecording()) || !MayReplaceResults())
         return;
-    Test.Start();
+    if (fromStart)
+        OpenRecording();
+    if (Recording->IsPlaying())
+        Test.Start();
     UpdateButtons();
 }
 

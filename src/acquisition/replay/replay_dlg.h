@@ -35,6 +35,8 @@ private:
     void OnStop();
     void StartAnimation();
     void OnAnimationTimer();
+    /// Tells the operator why the trial's recording cannot be played, if it cannot.
+    bool MayOpenRecording() const;
     void OpenRecording();
     void OnRecordingFrame(cv::Mat& frame);
     void OnStartReTest();
