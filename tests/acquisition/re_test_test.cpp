@@ -85,6 +85,8 @@ TEST_P(ReTestOfACameraTrial, GivesExactlyTheLiveTestsPointsAndIndices) {
     const StoredTrial live = ReadBack(trial);
     ASSERT_GT(live.Record.Points.GetCount(), 40);
     ASSERT_TRUE(QFile::exists(FramesFilePath(live.Record.VideoRecordFileName)));
+    // As if it were re-tested days later.
+    trial.TrackDate = "2026-01-31 14:05:09";
 
     ReTestAll(trial);
     EXPECT_EQ(ResultChanges, 2);
@@ -97,6 +99,7 @@ TEST_P(ReTestOfACameraTrial, GivesExactlyTheLiveTestsPointsAndIndices) {
         EXPECT_LE(cv::norm(retested[point].second - taken[point].second), 1) << "point " << point;
     }
     EXPECT_EQ(again.Record.TrackDuration, live.Record.TrackDuration);
+    EXPECT_EQ(again.Record.TrackDate, "2026-01-31 14:05:09");
     const auto expectSame = [](ZoneStatistics stored, const ZoneStatistics& retest) {
         stored.Entered = retest.Entered;  // A pass's working state, which is not stored.
         EXPECT_EQ(stored, retest) << retest.ZoneName.toStdString();

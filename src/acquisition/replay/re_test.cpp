@@ -45,6 +45,8 @@ std::optional<Sighting> ReTest::ReTestFrame(cv::Mat& frame, qint64 fileFrame) {
 bool ReTest::Stop() {
     if (!Running.StopChannelTest(Channel()))
         return false;
+    // The trial was tested when its recording was made; the re-test only counts its frames again.
+    Scratch.TrackDate = Trial.TrackDate;
     Trial = std::move(Scratch);
     *Work.TrackStore.FindAnalysis(Trial.TrackName) = ScratchAnalysis;
     StoreTestedTrial(Work, Trial);
