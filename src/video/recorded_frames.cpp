@@ -52,7 +52,7 @@ std::optional<RecordedFrames> RecordedFrames::Read(const QString& recordingPath)
     RecordedFrames frames;
     for (const QByteArray& line : lines.mid(1)) {
         const QList<QByteArray> words = line.split(' ');
-        bool numbers = words.size() >= 3;
+        const bool numbers = words.size() >= 3;
         if (numbers && words[0] == "frame") {
             bool indexRead = false, timeRead = false;
             const qint64 index = words[1].toLongLong(&indexRead);

@@ -193,8 +193,8 @@ void CReplayTrackOrReTestRecordDlg::OnStartReTest() {
 bool CReplayTrackOrReTestRecordDlg::MayReplaceResults() const {
     const RecordingLength length = MeasureRecording(Trial.VideoRecordFileName);
     const double seconds = length.Seconds.value_or(0);
-    // The recording holds the trial's time within a frame.
-    if (seconds + 1.0 / std::max(Recording->GetFrameRate(), 1) >= Trial.TrackDuration)
+    // The recording holds the trial's time within a frame; it was made at the trial's rate.
+    if (seconds + 1.0 / std::max(Trial.FrameRate, 1) >= Trial.TrackDuration)
         return true;
     const auto text = [](double value) { return QString::number(value, 'f', 2) + " 秒"; };
     return Ask(QString("录像比轨迹事件短,重新测试只能测到录像中的部分:\n录像 %1,轨迹事件 %2。\n"
