@@ -331,6 +331,16 @@ TEST_F(VideoRecorder, NeverRecordsThroughALink) {
     EXPECT_EQ(A.VideoRecordFileName, Folder.filePath("Video/2026/03/09/旷场_A(2).avi"));
     EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), ElementsAre(1));
 
+    // A frames text left without its recording takes the name too, and stays as it is.
+    const QString stale = Folder.filePath("Video/2026/03/09/旷场_A(3).frames");
+    ASSERT_TRUE(QFile(stale).open(QIODevice::WriteOnly));
+    Recorder.StartTrackRecording(A, Setup, kDay);
+    Write(1, 0);
+    EXPECT_THAT(Stop(A, kDay), IsEmpty());
+    EXPECT_EQ(A.VideoRecordFileName, Folder.filePath("Video/2026/03/09/旷场_A(4).avi"));
+    EXPECT_TRUE(RecordedFrames::Read(A.VideoRecordFileName));
+    EXPECT_EQ(QFileInfo(stale).size(), 0);
+
     // A day's folder, or one above it, that links elsewhere is refused, at the start and at the final name.
     ASSERT_TRUE(QFile::link(elsewhere.path(), Folder.filePath("Video/2026/04")));
     Recorder.StartTrackRecording(B, Setup, kDay.addMonths(1));
