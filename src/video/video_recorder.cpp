@@ -12,6 +12,7 @@
 #include "base/own_files.h"
 #include "base/thread_failure.h"
 #include "video/avi_length.h"
+#include "video/recorded_frames.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ QString DayFolderRefusal(const QString& userFolder, const QString& folder) {
 }
 
 /// Makes the folder, and returns "<base>.avi" or else the first of "<base>(2).avi", "<base>(3).avi"… at which nothing
-/// stands, not even a broken link, which the writer would follow. Empty, with *refusal, when the folder is refused.
+/// stands, nor at its frames text, not even a broken link, which the writer would follow. Empty, with *refusal, when
+/// the folder is refused.
 QString PrepareFreePath(const QString& userFolder, const QString& basePath, QString* refusal) {
     const QString folder = QFileInfo(basePath).path();
     if (QString why = DayFolderRefusal(userFolder, folder); !why.isEmpty()) {
@@ -40,7 +42,10 @@ QString PrepareFreePath(const QString& userFolder, const QString& basePath, QStr
         return {};
     }
     QString path = basePath + ".avi";
-    for (int counter = 2; KindAt(path) != PathKind::Nothing; ++counter)
+    const auto taken = [](const QString& name) {
+        return KindAt(name) != PathKind::Nothing || KindAt(FramesFilePath(name)) != PathKind::Nothing;
+    };
+    for (int counter = 2; taken(path); ++counter)
         path = basePath + QString("(%1).avi").arg(counter);
     return path;
 }
@@ -94,6 +99,8 @@ void CVideoRecorder::StartTrackRecording(CTrackRecord& trial, const RecordingSet
         }
     }
     trial.VideoRecordFileName = Current->Path;
+    if (setup.ArmTime)
+        HandOver({Current, {}, 0, ArmLine(*setup.ArmTime, trial.TrackName)});
 }
 
 bool CVideoRecorder::OpenFile(QDate today) {
@@ -110,10 +117,12 @@ bool CVideoRecorder::OpenFile(QDate today) {
             failure = "磁盘剩余空间不足,轨迹事件:%1 将不录像";
         } else {
             auto file = std::make_shared<Recording>(path, Setup.FrameSize, Fps);
-            if (file->Writer.Open())
+            if (file->Writer.Open()) {
+                OpenFramesText(*file);
                 Current = std::move(file);
-            else
+            } else {
                 failure = "无法创建录像文件,轨迹事件:%1 将不录像";
+            }
         }
     }
     if (!Current) {
@@ -126,13 +135,24 @@ bool CVideoRecorder::OpenFile(QDate today) {
     return true;
 }
 
+void CVideoRecorder::OpenFramesText(Recording& file) {
+    // The free name was chosen for both, so only a link or a file put there meanwhile stands at it, and is left alone.
+    file.Frames.setFileName(FramesFilePath(file.Path));
+    // Unbuffered: each line is the system's as soon as it is written, so a kill loses none.
+    if (KindAt(file.Frames.fileName()) != PathKind::Nothing ||
+        !file.Frames.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return;
+    if (file.Frames.write(FramesFileHeader(file.Fps)) < 0)
+        file.Frames.close();
+}
+
 bool CVideoRecorder::IsSpaceLow(const QString& path) const {
     const qint64 free = FreeSpace(QFileInfo(path).path());
     // A disk that cannot be asked is no reason to lose a recording.
     return free >= 0 && free < kSafeMargin;
 }
 
-void CVideoRecorder::WriteRecordedFrame(const cv::Mat& frame, float elapsed, QDate today) {
+void CVideoRecorder::WriteRecordedFrame(const cv::Mat& frame, double elapsed, QDate today) {
     if (!Current)
         return;
     if (const int second = static_cast<int>(std::floor(elapsed)); second != CurrentSecond) {
@@ -144,24 +164,27 @@ void CVideoRecorder::WriteRecordedFrame(const cv::Mat& frame, float elapsed, QDa
     // has taken get copies of it; a frame that comes early goes in all the same, which the next that is late makes up.
     if (!FirstFrameTime)
         FirstFrameTime = elapsed;
-    const qint64 place = std::llround((static_cast<double>(elapsed) - *FirstFrameTime) * Fps);
+    const qint64 place = std::llround((elapsed - *FirstFrameTime) * Fps);
     const qint64 copies = std::max<qint64>(1, place + 1 - FramesWritten);
+    // The last copy stands at the frame's own place; those before it only hold the file's time.
+    const QByteArray note = FrameLine(FramesWritten + copies - 1, elapsed);
     // A copy: the caller draws on the frame next.
-    HandOver(frame.clone(), static_cast<int>(copies));
+    HandOver({Current, frame.clone(), static_cast<int>(copies), note});
     FramesWritten += copies;
 }
 
-void CVideoRecorder::HandOver(cv::Mat frame, int copies) {
+void CVideoRecorder::HandOver(Job job) {
     {
         const std::lock_guard lock(QueueLock);
         if (Failed)
             return;
         const std::size_t bound = static_cast<std::size_t>(kQueuedSeconds) * std::max(Fps, 1);
-        if (Queue.size() >= bound && Queue.back().File == Current && Queue.back().Copies > 0) {
-            Queue.back().Copies += copies;
+        if (job.Copies > 0 && Queue.size() >= bound && Queue.back().File == Current && Queue.back().Copies > 0) {
+            // The frame is lost: its places repeat the one before, and the frames text does not name them.
+            Queue.back().Copies += job.Copies;
             ++Current->Replaced;
         } else {
-            Queue.push_back({Current, std::move(frame), copies});
+            Queue.push_back(std::move(job));
         }
     }
     QueueChanged.notify_all();
@@ -187,7 +210,7 @@ void CVideoRecorder::Finish(QDate today, bool spaceLow) {
     {
         const std::lock_guard lock(QueueLock);
         if (!Failed)
-            Queue.push_back({Current, {}, 0});
+            Queue.push_back({Current, {}, 0, {}, true});
     }
     Current.reset();
     QueueChanged.notify_all();
@@ -230,9 +253,12 @@ void CVideoRecorder::WriteJobs() {
             WriterBusy = true;
             encode = Encode;
         }
+        // The line goes first: a frame that the file holds is then told, even after a kill.
+        if (!job.Note.isEmpty() && job.File->Frames.isOpen() && job.File->Frames.write(job.Note) < 0)
+            job.File->Frames.close();
         for (int copy = 0; copy < job.Copies; ++copy, ++job.File->Encoded)
             encode(job.File->Writer, job.Frame);
-        const bool whole = job.Copies == 0;
+        const bool whole = job.Finishes;
         if (whole)
             FinishFile(*job.File);
         {
@@ -250,6 +276,7 @@ void CVideoRecorder::WriteJobs() {
 
 void CVideoRecorder::FinishFile(Recording& file) {
     file.Writer.Close();
+    file.Frames.close();
     file.KeptSeconds = MeasureRecording(file.Path).Seconds;
     if (file.FinalBase.isEmpty())
         return;
@@ -260,10 +287,20 @@ void CVideoRecorder::FinishFile(Recording& file) {
     const QString finalPath = PrepareFreePath(file.UserFolder, file.FinalBase, &refusal);
     if (finalPath.isEmpty())
         return;
+    // The frames text first, so that the final name never stands without it; where it cannot follow, the re-test of
+    // the file counts every frame, as for a recording from before such texts.
     std::error_code error;
+    bool framesLinked = false;
+    if (KindAt(FramesFilePath(file.Path)) == PathKind::File) {
+        std::filesystem::create_hard_link(FileSystemPath(FramesFilePath(file.Path)),
+                                          FileSystemPath(FramesFilePath(finalPath)), error);
+        framesLinked = !error;
+    }
     std::filesystem::create_hard_link(FileSystemPath(file.Path), FileSystemPath(finalPath), error);
     if (!error)
         file.FinalPath = finalPath;
+    else if (framesLinked)
+        std::filesystem::remove(FileSystemPath(FramesFilePath(finalPath)), error);
 }
 
 void CVideoRecorder::SetEncoder(FrameEncoder encode) {
@@ -296,8 +333,10 @@ void CVideoRecorder::StoreFinalNames() {
                 }
             }
             // A row that could not take the final name still names the first.
-            if (!StoreNames || StoreNames(renamed))
+            if (!StoreNames || StoreNames(renamed)) {
                 QFile::remove(file->Path);
+                QFile::remove(FramesFilePath(file->Path));
+            }
         }
         // By its name: it stays in the day's video folder, where the replay finds it.
         const QString name = QFileInfo(file->FinalPath.isEmpty() ? file->Path : file->FinalPath).fileName();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QDate>
+#include <QFile>
 #include <QObject>
 
 #include "model/trial/track_record.h"
@@ -21,6 +22,9 @@ struct RecordingSetup {
     QString UserDataFolder;
     QString ExperimentName;
     cv::Size FrameSize;
+    /// When the test of the trial that starts or joins the recording was armed, on the source's clock; it goes into
+    /// the recording's frames text, so that a re-test arms where the live test did.
+    std::optional<double> ArmTime;
 };
 
 /// The bytes that a process may still write into the folder's file system; negative when that cannot be told.
@@ -68,9 +72,10 @@ public:
 
     /// Hands over a frame taken at that second of the source's clock. The file plays at its frame rate in the time that
     /// its frames cover: where a camera is slow, or frames are missing, the frame that comes next is recorded as often
-    /// as the rate needs. At each new second the free space is looked at; when it has run low the file is finished as
-    /// if its last trial had stopped, and the operator is told once it is.
-    void WriteRecordedFrame(const cv::Mat& frame, float elapsed, QDate today = QDate::currentDate());
+    /// as the rate needs. Its frames text (video/recorded_frames.h) tells which frame of the file is this one, and its
+    /// time. At each new second the free space is looked at; when it has run low the file is finished as if its last
+    /// trial had stopped, and the operator is told once it is.
+    void WriteRecordedFrame(const cv::Mat& frame, double elapsed, QDate today = QDate::currentDate());
 
     /// The last trial to stop finishes the file, which then gets its final name.
     void StopTrackRecording(const CTrackRecord& trial, QDate today = QDate::currentDate());
@@ -96,6 +101,9 @@ private:
         CAviWriter Writer;
         QString Path;  ///< Where it is while it is written, and what its trials are named.
         int Fps;
+        /// Opened by the caller's thread before the first frame, written by the writer thread. Not open when it could
+        /// not be made: the recording is then re-tested as one from before such texts.
+        QFile Frames;
         // Set by the caller's thread before the writer thread finishes the file.
         std::vector<CTrackRecord*> Trials;
         QString FinalBase;   ///< Without a counter or the extension.
@@ -109,14 +117,18 @@ private:
     };
     struct Job {
         std::shared_ptr<Recording> File;
-        cv::Mat Frame;  ///< Written `Copies` times; none finishes the file.
+        cv::Mat Frame;  ///< Written `Copies` times.
         int Copies = 0;
+        QByteArray Note;  ///< For the frames text, written before the frame.
+        bool Finishes = false;
     };
 
     bool OpenFile(QDate today);
+    /// Starts the file's frames text beside it, if it can.
+    static void OpenFramesText(Recording& file);
     /// Whether the folder of the file is on a disk that is nearly full.
     bool IsSpaceLow(const QString& path) const;
-    void HandOver(cv::Mat frame, int copies);
+    void HandOver(Job job);
     /// Lets the members go and has the writer thread finish the file.
     void Finish(QDate today, bool spaceLow);
     /// The path for the present members, without a counter or the extension.

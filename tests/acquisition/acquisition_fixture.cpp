@@ -58,7 +58,7 @@ void Acquisition::RunUntil(double seconds) {
     constexpr double kEarly = 0.001;
     while (Source.IsPlaying()) {
         if (Source.GetSource() == VideoSource::Camera) {
-            const double next = static_cast<double>(CameraTicks - CameraStart) / Playback::kCameraRate;
+            const double next = static_cast<double>(CameraTicks - CameraStart) / CameraRate;
             if (next >= seconds - kEarly)
                 break;
             Camera.Deliver(Arenas.Render(next), TickTime(CameraTicks++));
@@ -76,10 +76,10 @@ quint64 Acquisition::EventTime() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Source.GetNow().time_since_epoch()).count();
 }
 
-std::chrono::steady_clock::time_point Acquisition::TickTime(int tick) {
+std::chrono::steady_clock::time_point Acquisition::TickTime(int tick) const {
     // Later than the window system's time 0, which marks an event that did not come from it.
     return std::chrono::steady_clock::time_point(std::chrono::hours(1)) +
-           std::chrono::nanoseconds(std::chrono::seconds(tick)) / Playback::kCameraRate;
+           std::chrono::nanoseconds(std::chrono::seconds(tick)) / CameraRate;
 }
 
 void Acquisition::Step(QWidget& window, int frames) {

@@ -72,6 +72,7 @@ protected:
     NoticeRecorder Notices;
     Scene Arenas;
     ScriptedCamera& Camera = *new ScriptedCamera;
+    int CameraRate = Playback::kCameraRate;  ///< Frames a second that the camera delivers; set it before it plays.
     TestWorkspace Lab{std::unique_ptr<CameraDevice>(&Camera)};
     Workspace& Work = *Lab;
     CTrackAnalyzeForm Page{Work};
@@ -82,7 +83,7 @@ protected:
 private:
     void Play(VideoSource source);
     /// On the clock of the camera, which delivers a frame at each of its ticks.
-    static std::chrono::steady_clock::time_point TickTime(int tick);
+    std::chrono::steady_clock::time_point TickTime(int tick) const;
 
     int CameraTicks = 0;
     int CameraStart = 0;  ///< The tick at which the camera began to play.

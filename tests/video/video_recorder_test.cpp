@@ -11,6 +11,7 @@
 #include "base/thread_failure.h"
 #include "support/notice_recorder.h"
 #include "video/frame_queue.h"
+#include "video/recorded_frames.h"
 #include "video/tembrol.h"
 
 using testing::ElementsAre;
@@ -146,6 +147,27 @@ const float kIrregularTimes[] = {7.1f, 7.6f, 8.0f, 8.2f, 8.4f, 8.6f, 8.8f, 9.5f,
 /// Frame k of the file stands for 7.1 s + k / 4, and the places that no frame took have the next one.
 const std::vector<int> kIrregularFile = {1, 2, 2, 3, 3, 4, 5, 6, 7, 8, 8, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
 
+/// The time of each camera frame, at its last place in the file; the repeats before it have none.
+std::vector<std::optional<double>> IrregularTimesByPlace() {
+    std::vector<std::optional<double>> times(kIrregularFile.size());
+    for (std::size_t place = 0; place < kIrregularFile.size(); ++place)
+        if (place + 1 == kIrregularFile.size() || kIrregularFile[place + 1] != kIrregularFile[place])
+            times[place] = kIrregularTimes[kIrregularFile[place] - 1];
+    return times;
+}
+
+/// What the recording's frames text tells of each of its frames; empty without a text.
+std::vector<std::optional<double>> ToldTimes(const QString& path) {
+    std::vector<std::optional<double>> times;
+    if (const std::optional<RecordedFrames> frames = RecordedFrames::Read(path)) {
+        CTembrol reader(path);
+        if (reader.StratCapture())
+            for (cv::Mat frame; reader.GrabFrame(frame);)
+                times.push_back(frames->TimeOf(std::ssize(times)));
+    }
+    return times;
+}
+
 TEST_F(VideoRecorder, PlaysInTheTimeItsFramesCoverFillingWithTheFrameThatComesNext) {
     Recorder.StartTrackRecording(A, Setup, kDay);
     int number = 0;
@@ -155,6 +177,7 @@ TEST_F(VideoRecorder, PlaysInTheTimeItsFramesCoverFillingWithTheFrameThatComesNe
     EXPECT_THAT(Stop(A, kDay), IsEmpty());
     EXPECT_EQ(A.VideoRecordFileName, Folder.filePath("Video/2026/03/09/旷场_A.avi"));
     EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), testing::ElementsAreArray(kIrregularFile));
+    EXPECT_EQ(ToldTimes(A.VideoRecordFileName), IrregularTimesByPlace());
 }
 
 TEST_F(VideoRecorder, TakesFramesWhileTheDiskIsSlowAndWritesTheSameFile) {
@@ -170,6 +193,7 @@ TEST_F(VideoRecorder, TakesFramesWhileTheDiskIsSlowAndWritesTheSameFile) {
     EXPECT_THAT(Flushed(), IsEmpty());
     EXPECT_FALSE(EncodedEarly);
     EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), testing::ElementsAreArray(kIrregularFile));
+    EXPECT_EQ(ToldTimes(A.VideoRecordFileName), IrregularTimesByPlace());
     EXPECT_THAT(Notices.Take(), IsEmpty());
 }
 
@@ -190,9 +214,14 @@ TEST_F(VideoRecorder, RepeatsAFrameRatherThanWaitWhenTheDiskFallsTooFarBehind) {
 
     EXPECT_THAT(Flushed(), IsEmpty());
     std::vector<int> expected;
-    for (int number = 1; number <= last; ++number)
+    std::vector<std::optional<double>> told;
+    for (int number = 1; number <= last; ++number) {
         expected.push_back(std::min(number, 1 + waiting) % 12);
+        // A frame that is not in the file is not told; its place holds the one before.
+        told.push_back(number <= 1 + waiting ? std::optional<double>(number - 1) : std::nullopt);
+    }
     EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), testing::ElementsAreArray(expected));
+    EXPECT_EQ(ToldTimes(A.VideoRecordFileName), told);
     EXPECT_THAT(Notices.Take(),
                 ElementsAre("磁盘写入太慢,录像文件:旷场_A.avi 中有 3 帧未能录下,以前一帧代替。测试不受影响"));
 }
@@ -233,7 +262,7 @@ TEST_F(VideoRecorder, SharesOneFileUntilTheLastTrialStops) {
     EXPECT_THAT(Stop(A, kDay.addDays(1)), ElementsAre(&A, &B));
     Write(3, 0.3f);
     EXPECT_TRUE(NamedFilesWereThere);
-    EXPECT_THAT(Files(), ElementsAre("Video/2026/03/10/旷场_A_B.avi"));
+    EXPECT_THAT(Files(), ElementsAre("Video/2026/03/10/旷场_A_B.avi", "Video/2026/03/10/旷场_A_B.frames"));
     EXPECT_EQ(A.VideoRecordFileName, B.VideoRecordFileName);
     EXPECT_THAT(FrameNumbers(B.VideoRecordFileName), ElementsAre(1, 2));
     EXPECT_EQ(unrecorded.VideoRecordFileName, "");
@@ -254,7 +283,8 @@ TEST_F(VideoRecorder, OverwritesNothingAndStaysInItsFolder) {
         paths << trials.front().VideoRecordFileName;
     }
 
-    EXPECT_EQ(Files().size(), paths.size());
+    // Each with its frames text.
+    EXPECT_EQ(Files().size(), 2 * paths.size());
     for (int recording = 0; recording < paths.size(); ++recording) {
         EXPECT_EQ(QFileInfo(paths[recording]).path(), Folder.filePath("Video/2026/03/09"));
         EXPECT_THAT(FrameNumbers(paths[recording]), ElementsAre(recording));
@@ -301,6 +331,16 @@ TEST_F(VideoRecorder, NeverRecordsThroughALink) {
     EXPECT_EQ(A.VideoRecordFileName, Folder.filePath("Video/2026/03/09/旷场_A(2).avi"));
     EXPECT_THAT(FrameNumbers(A.VideoRecordFileName), ElementsAre(1));
 
+    // A frames text left without its recording takes the name too, and stays as it is.
+    const QString stale = Folder.filePath("Video/2026/03/09/旷场_A(3).frames");
+    ASSERT_TRUE(QFile(stale).open(QIODevice::WriteOnly));
+    Recorder.StartTrackRecording(A, Setup, kDay);
+    Write(1, 0);
+    EXPECT_THAT(Stop(A, kDay), IsEmpty());
+    EXPECT_EQ(A.VideoRecordFileName, Folder.filePath("Video/2026/03/09/旷场_A(4).avi"));
+    EXPECT_TRUE(RecordedFrames::Read(A.VideoRecordFileName));
+    EXPECT_EQ(QFileInfo(stale).size(), 0);
+
     // A day's folder, or one above it, that links elsewhere is refused, at the start and at the final name.
     ASSERT_TRUE(QFile::link(elsewhere.path(), Folder.filePath("Video/2026/04")));
     Recorder.StartTrackRecording(B, Setup, kDay.addMonths(1));
@@ -345,7 +385,7 @@ TEST_F(VideoRecorder, EndsBeforeTheDiskIsFullAndStartsNoneOnAFullOne) {
     EXPECT_THAT(Notices.Take(), ElementsAre("磁盘剩余空间不足,轨迹事件:C 将不录像"));
     EXPECT_FALSE(late.VideoRecord);
     EXPECT_EQ(late.VideoRecordFileName, "");
-    EXPECT_THAT(Files(), ElementsAre("Video/2026/03/10/旷场_A_B.avi"));
+    EXPECT_THAT(Files(), ElementsAre("Video/2026/03/10/旷场_A_B.avi", "Video/2026/03/10/旷场_A_B.frames"));
 
     // Once there is room again, recording works as before.
     FreeBytes = CVideoRecorder::kSafeMargin;
@@ -400,6 +440,59 @@ TEST_F(VideoRecorder, SaysWhatIsKeptWhenTheDiskTakesNoMore) {
         WritesFail = false;
         EXPECT_THAT(Notices.Take(), ElementsAre(told));
     }
+}
+
+TEST_F(VideoRecorder, TellsEachFrameAndArmingAsItGoesUnderEveryNameOfTheFile) {
+    Setup.ArmTime = 7.05;
+    Recorder.StartTrackRecording(A, Setup, kDay);
+    Setup.ArmTime = 7.5;
+    Recorder.StartTrackRecording(B, Setup, kDay);
+    for (int number = 1; number <= 4; ++number)
+        Write(number, kIrregularTimes[number - 1]);
+    // What the writer has written is there as a kill would leave it, the file unfinished.
+    Recorder.Flush();
+    const QString first = A.VideoRecordFileName;
+    std::optional<RecordedFrames> told = RecordedFrames::Read(first);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->TimeOf(0), double{7.1f});
+    EXPECT_EQ(told->TimeOf(1), std::nullopt);
+    EXPECT_EQ(told->TimeOf(5), double{8.2f});
+    EXPECT_EQ(told->TimeOf(6), std::nullopt);
+    EXPECT_EQ(told->ArmTimeOf("A"), 7.05);
+    EXPECT_EQ(told->ArmTimeOf("B"), 7.5);
+    EXPECT_EQ(told->ArmTimeOf("C"), std::nullopt);
+
+    // The final name comes with its text, and the first goes with its own.
+    Stop(A, kDay);
+    EXPECT_THAT(Stop(B, kDay), ElementsAre(&A, &B));
+    EXPECT_THAT(Files(), ElementsAre("Video/2026/03/09/旷场_A_B.avi", "Video/2026/03/09/旷场_A_B.frames"));
+    told = RecordedFrames::Read(A.VideoRecordFileName);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->TimeOf(5), double{8.2f});
+    EXPECT_EQ(told->ArmTimeOf("B"), 7.5);
+
+    // A recording that has no text, or whose text is not one, tells nothing; a line cut off by a kill is not read.
+    const QString framesPath = FramesFilePath(A.VideoRecordFileName);
+    const std::pair<QByteArray, bool> texts[] = {
+        {"", false}, {"ravenfold-frames 2 4\nframe 0 1\n", false}, {"frame 0 1\n", false}};
+    for (const auto& [text, read] : texts) {
+        QFile file(framesPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        EXPECT_EQ(RecordedFrames::Read(A.VideoRecordFileName).has_value(), read) << text.toStdString();
+    }
+    QFile file(framesPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(FramesFileHeader(4) + FrameLine(0, 1.5) + ArmLine(0.25, "对照组-动物 1-1") + "frame 1 2.");
+    file.close();
+    told = RecordedFrames::Read(A.VideoRecordFileName);
+    ASSERT_TRUE(told);
+    EXPECT_EQ(told->TimeOf(0), 1.5);
+    EXPECT_EQ(told->TimeOf(1), std::nullopt);
+    EXPECT_EQ(told->ArmTimeOf("对照组-动物 1-1"), 0.25);
+    ASSERT_TRUE(QFile::remove(framesPath));
+    EXPECT_FALSE(RecordedFrames::Read(A.VideoRecordFileName));
 }
 
 }  // namespace

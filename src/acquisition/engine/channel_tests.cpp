@@ -18,9 +18,11 @@ void ChannelTests::StartChannelTest(CTrackRecord& trial, int channel, StartMode 
     trial.VideoSourcePath = Source.GetFilePath();
     trial.VideoRecord = record && Source.GetSource() == VideoSource::Camera;
     trial.VideoRecordFileName.clear();
-    Running.Start(*Work.CurrentPlatform, channel, trial, *Work.TrackStore.FindAnalysis(trial.TrackName), mode,
-                  Source.GetElapsed());
-    Recorder.StartTrackRecording(trial, {Work.UserDataFolder, Work.CurrentExperiment->name, Source.GetFrameSize()});
+    // The recording keeps the moment, so that a re-test arms where this test did.
+    const double armTime = Source.GetElapsed();
+    Running.Start(*Work.CurrentPlatform, channel, trial, *Work.TrackStore.FindAnalysis(trial.TrackName), mode, armTime);
+    Recorder.StartTrackRecording(trial,
+                                 {Work.UserDataFolder, Work.CurrentExperiment->name, Source.GetFrameSize(), armTime});
 
     Work.ExperimentModifiedFlags |= ExperimentChange::Trials;
     Work.AnalysisRunning = true;

@@ -1,5 +1,7 @@
 #include "acquisition/replay/replay_dlg.h"
 
+#include <cmath>
+
 #include <QBoxLayout>
 #include <QRadioButton>
 
@@ -11,6 +13,7 @@
 #include "controls/buttons/shade_button.h"
 #include "controls/color_group_box.h"
 #include "controls/look/page_parts.h"
+#include "video/avi_length.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -63,6 +66,7 @@ CReplayTrackOrReTestRecordDlg::CReplayTrackOrReTestRecordDlg(Workspace& workspac
     connect(PlayButton, &QAbstractButton::clicked, this, &Self::OnPlay);
     connect(StopButton, &QAbstractButton::clicked, this, &Self::OnStop);
     connect(StartTestButton, &QAbstractButton::clicked, this, &Self::OnStartReTest);
+    connect(RecordingMode, &QAbstractButton::toggled, this, &Self::UpdateButtons);
     connect(StopTestButton, &QAbstractButton::clicked, this, &Self::OnStopReTest);
 }
 
@@ -97,7 +101,9 @@ void CReplayTrackOrReTestRecordDlg::LayoutControls() {
 void CReplayTrackOrReTestRecordDlg::UpdateButtons() {
     PlayButton->setEnabled(!IsBusy());
     StopButton->setEnabled(IsBusy());
-    StartTestButton->setEnabled(Recording->IsPlaying() && !Test.IsRunning());
+    // Before the recording plays, a test takes it from its first frame.
+    StartTestButton->setEnabled((Recording->IsPlaying() && !Test.IsRunning()) ||
+                                (!IsBusy() && RecordingMode->isChecked()));
     StopTestButton->setEnabled(Test.IsRunning());
 }
 
@@ -140,8 +146,7 @@ void CReplayTrackOrReTestRecordDlg::OnAnimationTimer() {
         OnStop();
 }
 
-void CReplayTrackOrReTestRecordDlg::OpenRecording() {
-    const cv::Size size = FrameSizeOf(*Work.CurrentPlatform);
+bool CReplayTrackOrReTestRecordDlg::MayOpenRecording() const {
     if (!Trial.VideoRecord)
         Notify("该轨迹事件未录像", "开始");
     else if (KindAt(Trial.VideoRecordFileName) == PathKind::Nothing)
@@ -149,21 +154,53 @@ void CReplayTrackOrReTestRecordDlg::OpenRecording() {
     // A recording is one of the program's own files: never read through a link, nor from a FIFO, which would hang.
     else if (const QString refusal = OwnFileRefusal(Trial.VideoRecordFileName); !refusal.isEmpty())
         Notify("打开视频失败:" + refusal, "开始");
-    else if (Recording->OpenVideoFileSource(Trial.VideoRecordFileName, size) && Work.AnimalDetector)
-        Work.AnimalDetector->SetVideoSize(size.width, size.height);
+    else
+        return true;
+    return false;
+}
+
+void CReplayTrackOrReTestRecordDlg::OpenRecording() {
+    const cv::Size size = FrameSizeOf(*Work.CurrentPlatform);
+    if (MayOpenRecording() && Recording->OpenVideoFileSource(Trial.VideoRecordFileName, size)) {
+        Test.OpenRecording(Trial.VideoRecordFileName, Recording->GetFrameRate());
+        if (Work.AnimalDetector)
+            Work.AnimalDetector->SetVideoSize(size.width, size.height);
+    }
 }
 
 void CReplayTrackOrReTestRecordDlg::OnRecordingFrame(cv::Mat& frame) {
     if (!Work.AnimalDetector)
         return;
-    if (const std::optional<Sighting> sighting = Test.ReTestFrame(frame, Recording->GetElapsed()))
+    // A file's clock counts its frames.
+    const qint64 fileFrame = std::llround(Recording->GetElapsed() * Recording->GetFrameRate());
+    if (const std::optional<Sighting> sighting = Test.ReTestFrame(frame, fileFrame))
         Status->ShowTargetStatus(*sighting);
     Display->ShowFrame(frame);
 }
 
 void CReplayTrackOrReTestRecordDlg::OnStartReTest() {
-    Test.Start(Recording->GetElapsed());
+    // The question comes before the recording plays, which would go on meanwhile.
+    const bool fromStart = !Recording->IsPlaying();
+    if ((fromStart && !MayOpenRecording()) || !MayReplaceResults())
+        return;
+    if (fromStart)
+        OpenRecording();
+    if (Recording->IsPlaying())
+        Test.Start();
     UpdateButtons();
+}
+
+bool CReplayTrackOrReTestRecordDlg::MayReplaceResults() const {
+    const RecordingLength length = MeasureRecording(Trial.VideoRecordFileName);
+    const double seconds = length.Seconds.value_or(0);
+    // The recording holds the trial's time within a frame; it was made at the trial's rate.
+    if (seconds + 1.0 / std::max(Trial.FrameRate, 1) >= Trial.TrackDuration)
+        return true;
+    const auto text = [](double value) { return QString::number(value, 'f', 2) + " 秒"; };
+    return Ask(QString("录像比轨迹事件短,重新测试只能测到录像中的部分:\n录像 %1,轨迹事件 %2。\n"
+                       "停止测试后,重新测试的结果将替换该轨迹事件已保存的全部结果。是否仍要重新测试?")
+                   .arg(text(seconds), text(Trial.TrackDuration)),
+               "开始测试", NoticeIcon::Warning);
 }
 
 void CReplayTrackOrReTestRecordDlg::OnStopReTest() {

@@ -35,10 +35,14 @@ private:
     void OnStop();
     void StartAnimation();
     void OnAnimationTimer();
+    /// Tells the operator why the trial's recording cannot be played, if it cannot.
+    bool MayOpenRecording() const;
     void OpenRecording();
     void OnRecordingFrame(cv::Mat& frame);
     void OnStartReTest();
     void OnStopReTest();
+    /// Asks the operator first when the recording is shorter than the trial, whose results a re-test replaces.
+    bool MayReplaceResults() const;
 
     Workspace& Work;
     CTrackRecord& Trial;

@@ -12,7 +12,7 @@ void CTimeSegmentAnalyzer::Run() {
         return;
 
     CTrackPass fresh(Platform, *channel);
-    fresh.FrameRate = Record->FrameRate;
+    fresh.CountWindowsLike(*Record);
     for (const TimeSegment& segment : Platform.GetTimeSegments()) {
         SegmentResult& result = Segments.emplace_back(SegmentResult{segment, fresh});
         AnalyseSegment(result);

@@ -13,7 +13,7 @@ void CTrackAnalysis::StartLive(const CPlatform& platform, CTrackRecord& record, 
         return;
     record.ClearPoints();
     record.ClearEvents();
-    FrameRate = record.FrameRate;
+    CountWindowsLike(record);
     AutomaticStart = mode == StartMode::Automatic;
     ArmTime = armTime;
     Started = OpenEnded = false;
@@ -49,7 +49,7 @@ bool CTrackAnalysis::UpdateLive(const CPlatform& platform, const CTrackRecord& r
 
     const TrackPoint& previous = points[points.size() - 2];
     const TrackPoint& point = points.back();
-    StepMotion(previous, point, points.size(), &Messages);
+    StepMotion(points, points.size() - 1, &Messages);
     Elapsed = point.Time;
     const bool fired = platform.Trigger && Trigger.ValidLatency == kNotYet && Trigger.Update(point);
     if (fired)
@@ -74,7 +74,7 @@ void CTrackAnalysis::Finish(CTrackRecord& record) {
 void CTrackAnalysis::Recompute(const CPlatform& platform, CTrackRecord& record) {
     if (!Setup(platform, record.GetChannelName()))
         return;
-    FrameRate = record.FrameRate;
+    CountWindowsLike(record);
     if (!record.IsEmpty()) {
         AnalyseTrack(record.Points);
         Finish(record);

@@ -1,6 +1,8 @@
 #include "model/analysis/track_pass.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 #include "base/text.h"
 
@@ -39,6 +41,24 @@ int ImmobilityWindowPoints(int frameRate) {
     return std::max(frameRate / kImmobilityWindowsPerSecond, 1);
 }
 
+WindowRun::WindowRun(double frames, double place) : Frames(frames), Begin(place), Opened(place) {
+    // The first end after the place. On a count from 0, a window of n frames ends at n - 1, 2n - 1 and so on.
+    End = (std::floor((place + 1) / frames) + 1) * frames - 1;
+}
+
+std::optional<WindowRun::Closing> WindowRun::Close(double place) {
+    if (!(place >= End))
+        return std::nullopt;
+    const double windows = std::floor((place - End) / Frames) + 1;
+    const double last = End + (windows - 1) * Frames;
+    // Points a frame apart close their windows at the ends, and the stretch is exactly that many windows.
+    const Closing closing{windows, windows + ((place - Opened) - (last - Begin)) / Frames};
+    Begin = last;
+    Opened = place;
+    End = last + Frames;
+    return closing;
+}
+
 float StillThresholdOf(const CPlatform& platform, const CPlatformChannel& channel) {
     return platform.MobilityThreshold * kImmobilityWindow / channel.GetScale();
 }
@@ -58,17 +78,40 @@ CTrackPass::CTrackPass(const CPlatform& platform, const CPlatformChannel& channe
         InterestIndices.emplace_back(zone, Scale, TrackPosition);
 }
 
+void CTrackPass::CountWindowsLike(const CTrackRecord& record) {
+    FrameRate = record.FrameRate;
+    ByTime = record.VideoSourceType == VideoSource::Camera;
+}
+
 void CTrackPass::AnalysePoints(std::span<const TrackPoint> points, std::size_t first) {
     if (first >= points.size())
         return;
-    TakeFirstPoint(points[first]);
+    TakeFirstPoint(points, first);
     for (std::size_t i = first + 1; i < points.size(); ++i) {
-        StepMotion(points[i - 1], points[i], i + 1, nullptr);
+        StepMotion(points, i, nullptr);
         StepZones(points[i - 1], points[i], nullptr);
     }
 }
 
-void CTrackPass::TakeFirstPoint(const TrackPoint& point) {
+double CTrackPass::PlaceOf(std::span<const TrackPoint> points, std::size_t index) const {
+    if (!ByTime || FrameRate <= 0)
+        return static_cast<double>(index);
+    const float time = points[index].Time;
+    const float origin = points.front().Time;
+    const double frames = (static_cast<double>(time) - origin) * FrameRate;
+    // A point that lies on a frame as closely as a float's time can say lies on it, as every point of an even source
+    // does: its windows are then exactly those of its number.
+    const double frame = std::round(frames);
+    const double precision = (std::abs(time) + std::abs(origin)) * FrameRate * FLT_EPSILON;
+    return std::abs(frames - frame) <= precision ? frame : frames;
+}
+
+void CTrackPass::TakeFirstPoint(std::span<const TrackPoint> points, std::size_t index) {
+    const double place = PlaceOf(points, index);
+    StillWindows = WindowRun(ImmobilityWindowPoints(FrameRate), place);
+    SpeedWindows = WindowRun(std::max(double{kSpeedWindowSeconds} * FrameRate, 1.0), place);
+
+    const TrackPoint& point = points[index];
     CurrentZone = ZoneAt(point.BodyX, point.BodyY);
     if (CurrentZone == kNoZone || ZoneCoverage(CurrentZone, point) < CoverageThreshold)
         return;
@@ -79,34 +122,40 @@ void CTrackPass::TakeFirstPoint(const TrackPoint& point) {
     OpenVisitZone = CurrentZone;
 }
 
-void CTrackPass::StepMotion(const TrackPoint& previous, const TrackPoint& point, std::size_t count, EventList* events) {
-    for (CInterestAreaIndex& index : InterestIndices) {
-        if (const auto contact = index.Update(point); contact && events) {
+void CTrackPass::StepMotion(std::span<const TrackPoint> points, std::size_t index, EventList* events) {
+    const TrackPoint& previous = points[index - 1];
+    const TrackPoint& point = points[index];
+    for (CInterestAreaIndex& interest : InterestIndices) {
+        if (const auto contact = interest.Update(point); contact && events) {
             const char* what =
                 TrackPosition == BQ_DETECT_POSITION::ThreePoint ? "头部进入感兴趣区域:" : "进入感兴趣区域:";
-            events->push_back({EventKind::Exploration, what + index.GetName(), point.Time, contact->Duration});
+            events->push_back({EventKind::Exploration, what + interest.GetName(), point.Time, contact->Duration});
         }
     }
 
     const float distance = PointDistance(BodyOf(previous), BodyOf(point));
     WindowDistance += distance;
     SpeedWindowDistance += distance;
-    if (count % ImmobilityWindowPoints(FrameRate) == 0)
-        CloseImmobilityWindow();
-    if (count % std::max<qint64>(qint64{kSpeedWindowSeconds} * FrameRate, 1) == 0) {
-        TrackStatistics.MaxSpeed = std::max(TrackStatistics.MaxSpeed, SpeedWindowDistance);
+    const double place = PlaceOf(points, index);
+    if (const auto closing = StillWindows.Close(place))
+        CloseImmobilityWindows(*closing);
+    if (const auto closing = SpeedWindows.Close(place)) {
+        // Where the points do not lie a frame apart, the distance is that of the time the windows stand for.
+        TrackStatistics.MaxSpeed =
+            std::max(TrackStatistics.MaxSpeed, SpeedWindowDistance / static_cast<float>(closing->Span));
         SpeedWindowDistance = 0;
     }
     TrackStatistics.Duration += point.Time - previous.Time;
     TrackStatistics.Distance += distance;
 }
 
-void CTrackPass::CloseImmobilityWindow() {
-    Immobile = WindowDistance <= StillThreshold;
+void CTrackPass::CloseImmobilityWindows(const WindowRun::Closing& closing) {
+    // The stretch is still when the animal moved no faster than the still speed over the time it covers.
+    Immobile = WindowDistance <= StillThreshold * static_cast<float>(closing.Span);
     if (Immobile) {
         // What a resting animal seems to move is jitter, so it is taken back.
-        const auto rest = [this](ZoneStatistics& record) {
-            record.Immobility += kImmobilityWindow;
+        const auto rest = [this, &closing](ZoneStatistics& record) {
+            record.Immobility += kImmobilityWindow * static_cast<float>(closing.Windows);
             record.Distance = std::max(record.Distance - WindowDistance, 0.0f);
         };
         rest(TrackStatistics);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -7,13 +8,40 @@
 #include "model/analysis/zone_statistics.h"
 #include "model/platform/platform.h"
 #include "model/trial/event_log.h"
+#include "model/trial/track_record.h"
 
 /// An immobility window counts this many seconds at every frame rate, although its true length is a whole number of
 /// frames.
 constexpr float kImmobilityWindow = 0.25f;
 
-/// How many points an immobility window has.
+/// How many frames an immobility window has.
 int ImmobilityWindowPoints(int frameRate);
+
+/// The windows of one kind, immobility's or the top speed's, each a whole number of frames of the trial's rate long and
+/// counted from the trial's first point. A point's place is where it lies on that count: its number for points one
+/// frame apart, its time in frames otherwise. A window closes at the first point that reaches its end; when that
+/// point's place lies elsewhere than the end, or the step to it crosses several ends, the closing tells by how much.
+class WindowRun {
+public:
+    struct Closing {
+        double Windows;  ///< How many windows end here: more than one after a gap.
+        /// The time from the point that closed the windows before to this one, in windows: their number, and as much
+        /// more or less as the points lie beyond or short of the windows' ends.
+        double Span;
+    };
+
+    WindowRun() = default;
+    /// Windows of `frames` frames for a pass that begins at the point at `place`.
+    WindowRun(double frames, double place);
+    /// Whether the step to the point at `place` closes windows.
+    std::optional<Closing> Close(double place);
+
+private:
+    double Frames = 1;
+    double End = 0;     ///< The place where the open window ends.
+    double Begin = 0;   ///< Where it began: the end of the window before, or the pass's first point.
+    double Opened = 0;  ///< The place of the point that closed the window before, or of the pass's first point.
+};
 
 /// The pixels that an animal at the platform's immobility speed covers in one window, in that channel.
 float StillThresholdOf(const CPlatform& platform, const CPlatformChannel& channel);
@@ -55,16 +83,21 @@ public:
     /// The zone of the newest point, or the outline's name outside all zones.
     const QString& GetCurrentZoneName() const;
 
+    /// Counts the windows as the record's points were taken: at its frame rate, a file's by their number, since its
+    /// points are whole frames apart, and a camera's by their time, since its frames come when they come.
+    void CountWindowsLike(const CTrackRecord& record);
+
     int FrameRate = 0;
+    bool ByTime = false;    ///< The windows follow the points' times, not their number.
     bool Immobile = false;  ///< The verdict of the last immobility window.
 
 protected:
     using EventList = std::vector<EventLogEntry>;
 
-    // The first point has no step. Every later one has two halves, between which a live test may end.
-    // `count` is the number of the trial's points up to and including this one; `events` may be null.
-    void TakeFirstPoint(const TrackPoint& point);
-    void StepMotion(const TrackPoint& previous, const TrackPoint& point, std::size_t count, EventList* events);
+    // The first point of a pass has no step. Every later one has two halves, between which a live test may end.
+    // `points` are the trial's from its first, `index` the point that is taken now; `events` may be null.
+    void TakeFirstPoint(std::span<const TrackPoint> points, std::size_t index);
+    void StepMotion(std::span<const TrackPoint> points, std::size_t index, EventList* events);
     void StepZones(const TrackPoint& previous, const TrackPoint& point, EventList* events);
 
     /// Replaces what never happened: a latency becomes the trial's duration, and so on.
@@ -73,7 +106,9 @@ protected:
 private:
     int ZoneAt(int x, int y) const;
     float ZoneCoverage(int zone, const TrackPoint& point) const { return CoverageOf(*Zones[zone], point); }
-    void CloseImmobilityWindow();
+    /// Where the point lies on the count of windows.
+    double PlaceOf(std::span<const TrackPoint> points, std::size_t index) const;
+    void CloseImmobilityWindows(const WindowRun::Closing& closing);
     bool PassesEntryTest(int zone, const TrackPoint& point) const;
     void Enter(int zone, float time);
     void SpreadRounding();
@@ -92,6 +127,8 @@ private:
     int CurrentZone = kNoZone;
     int OpenVisitZone = kNoZone;  ///< A visit stays open until the next entry into any zone.
     float VisitTime = 0;
+    WindowRun StillWindows;
+    WindowRun SpeedWindows;
     float WindowDistance = 0;
     float SpeedWindowDistance = 0;
 };
