@@ -12,7 +12,7 @@ constexpr int kImmobilityWindowsPerSecond = 4;
 /// The top speed is that of the fastest window of this many seconds.
 constexpr int kSpeedWindowSeconds = 2;
 /// A step longer than this, which no camera that keeps a test going leaves, starts the windows afresh: what happened
-/// in it cannot be told, and its windows are not judged.
+/// in it cannot be told, its windows are not judged, and no stored time, however far off, makes a step long work.
 constexpr double kLongestJudgedStep = 3600;  // Seconds.
 
 ZoneStatistics FreshZoneRecord(const CZoneShape& zone) {
@@ -44,7 +44,7 @@ int ImmobilityWindowPoints(int frameRate) {
     return std::max(frameRate / kImmobilityWindowsPerSecond, 1);
 }
 
-WindowEnds::WindowEnds(double frames, double place) : Frames(frames) {
+CTrackPass::WindowEnds::WindowEnds(double frames, double place) : Frames(frames) {
     // On a count from 0, a window of n frames ends at n - 1, 2n - 1 and so on.
     Next = (std::floor((place + 1) / frames) + 1) * frames - 1;
 }

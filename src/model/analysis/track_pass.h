@@ -16,18 +16,6 @@ constexpr float kImmobilityWindow = 0.25f;
 /// How many frames an immobility window has.
 int ImmobilityWindowPoints(int frameRate);
 
-/// Where the windows of one kind end, immobility's or the top speed's: every so many frames of the trial's rate,
-/// counted from the trial's first point. A point's place is where it lies on that count: its number for points one
-/// frame apart, its time in frames otherwise.
-struct WindowEnds {
-    WindowEnds() = default;
-    /// The windows of `frames` frames that end after the place of a pass's first point.
-    WindowEnds(double frames, double place);
-
-    double Frames = 1;
-    double Next = 0;  ///< The place where the open window ends.
-};
-
 /// The pixels that an animal at the platform's immobility speed covers in one window, in that channel.
 float StillThresholdOf(const CPlatform& platform, const CPlatformChannel& channel);
 
@@ -89,6 +77,18 @@ protected:
     void FillMissing(float trackDuration);
 
 private:
+    /// Where the windows of one kind end, immobility's or the top speed's: every so many frames of the trial's rate,
+    /// counted from the trial's first point. A point's place is where it lies on that count: its number for points
+    /// one frame apart, its time in frames otherwise.
+    struct WindowEnds {
+        WindowEnds() = default;
+        /// The windows of `frames` frames that end after the place of a pass's first point.
+        WindowEnds(double frames, double place);
+
+        double Frames = 1;
+        double Next = 0;  ///< The place where the open window ends.
+    };
+
     int ZoneAt(int x, int y) const;
     float ZoneCoverage(int zone, const TrackPoint& point) const { return CoverageOf(*Zones[zone], point); }
     /// Where the point lies on the count of windows.
