@@ -5,7 +5,10 @@ namespace {
 class CameraAtRate : public Acquisition, public testing::WithParamInterface<int> {};
 
 TEST_P(CameraAtRate, GivesTheWalkingAnimalItsSpeedAndNoStillnessLiveAndOnRefresh) {
-    // The left animal walks at 50 mm/s, twice the still speed, through 5 s of a camera of that rate.
+    // The left animal walks down at 65 mm/s through 5 s of a camera of that rate: in the trial's first immobility
+    // window, of two frames, it goes a third further than a still animal may, which the detector's pixel cannot hide.
+    constexpr double kSpeed = 65;
+    Arenas.Animals[0] = {WalkingThrough({{0, {160, 100}}, {5, {160, 100 + 5 * kSpeed}}}), 40};
     CameraRate = GetParam();
     CTrackRecord& trial = AddTrial(1);
     PlayCamera();
@@ -17,8 +20,8 @@ TEST_P(CameraAtRate, GivesTheWalkingAnimalItsSpeedAndNoStillnessLiveAndOnRefresh
     const ZoneStatistics& whole = stored.Analysis.GetTrackStatistics();
     EXPECT_EQ(whole.Immobility, 0);
     // Within a frame of walking in a window of 2 s, and the detector's pixel.
-    EXPECT_NEAR(whole.MaxSpeed, kLeftSpeed, kLeftSpeed / Playback::kCameraRate / 2 + 1);
-    EXPECT_NEAR(whole.Speed, kLeftSpeed, 1);
+    EXPECT_NEAR(whole.MaxSpeed, kSpeed, kSpeed / Playback::kCameraRate / 2 + 1);
+    EXPECT_NEAR(whole.Speed, kSpeed, 1);
     ExpectRefreshChangesNothing(Platform(), stored);
 }
 

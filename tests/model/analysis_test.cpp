@@ -173,6 +173,35 @@ TEST_F(Analysis, EveryIndexStaysFiniteWithoutLengthAreaOrTime) {
     EXPECT_EQ(Live.GetInterestValues(0).AverageDistance, 25);
 }
 
+TEST_F(Analysis, ACameraThatMissedPartOfARestCountsTheWholeRestAndAFarOffTimeStaysFinite) {
+    // At 15 frames a second: a walk of 1 s, a rest of 2 s and a walk of 1 s, and the same with the middle second of the
+    // rest unseen.
+    Record.FrameRate = 15;
+    std::vector<int> xs;
+    for (int step = 0; step <= 15; ++step)
+        xs.push_back(40 + 5 * step);
+    xs.insert(xs.end(), 30, xs.back());
+    for (int step = 1; step <= 15; ++step)
+        xs.push_back(xs.back() + 5);
+    const std::vector<TrackPoint> seen = Walk(xs);
+    RunLive(seen);
+    const ZoneStatistics whole = Track();
+    ASSERT_GT(whole.Immobility, 1.5f);
+
+    std::vector<TrackPoint> gap;
+    std::ranges::copy_if(seen, std::back_inserter(gap),
+                         [](const TrackPoint& point) { return point.Time < 1.5f || point.Time > 2.45f; });
+    RunLive(gap);
+    EXPECT_EQ(std::tuple(Track().Duration, Track().Distance, Track().Immobility, Track().MaxSpeed),
+              std::tuple(whole.Duration, whole.Distance, whole.Immobility, whole.MaxSpeed));
+
+    gap.back().Time = std::numeric_limits<float>::max();
+    RunLive(gap);
+    for (const float index :
+         {Track().Distance, Track().Speed, Track().Immobility, Track().MaxSpeed, Track().StillDurationRate})
+        EXPECT_TRUE(std::isfinite(index)) << index;
+}
+
 TEST_F(Analysis, StartsAndEndsByTheClockWhenTheAnimalIsUnseen) {
     Platform.StartDelay = 5;
     Platform.EndDelay = 60;

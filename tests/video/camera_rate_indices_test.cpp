@@ -62,7 +62,8 @@ std::vector<double> TakenFrameTimes(const Camera& camera, double seconds) {
     return times;
 }
 
-/// A corridor at 0.25 mm a pixel whose zone "远端" holds the end of the walk.
+/// A corridor at 0.25 mm a pixel. The walk enters its zone "远端", whose record a recomputation must give as the live
+/// test did.
 class CameraRates : public testing::Test {
 protected:
     CameraRates() : Channel(AddArena(Platform, "A", 0, 0, 30000, 100)) {

@@ -11,6 +11,9 @@ namespace {
 constexpr int kImmobilityWindowsPerSecond = 4;
 /// The top speed is that of the fastest window of this many seconds.
 constexpr int kSpeedWindowSeconds = 2;
+/// A step longer than this, which no camera that keeps a test going leaves, starts the windows afresh: what happened
+/// in it cannot be told, its windows are not judged, and no stored time, however far off, makes a step long work.
+constexpr double kLongestJudgedStep = 3600;  // Seconds.
 
 ZoneStatistics FreshZoneRecord(const CZoneShape& zone) {
     return {.ZoneName = CutToBytes(zone.GetName(), kNameBytes),
@@ -41,22 +44,9 @@ int ImmobilityWindowPoints(int frameRate) {
     return std::max(frameRate / kImmobilityWindowsPerSecond, 1);
 }
 
-WindowRun::WindowRun(double frames, double place) : Frames(frames), Begin(place), Opened(place) {
-    // The first end after the place. On a count from 0, a window of n frames ends at n - 1, 2n - 1 and so on.
-    End = (std::floor((place + 1) / frames) + 1) * frames - 1;
-}
-
-std::optional<WindowRun::Closing> WindowRun::Close(double place) {
-    if (!(place >= End))
-        return std::nullopt;
-    const double windows = std::floor((place - End) / Frames) + 1;
-    const double last = End + (windows - 1) * Frames;
-    // Points a frame apart close their windows at the ends, and the stretch is exactly that many windows.
-    const Closing closing{windows, windows + ((place - Opened) - (last - Begin)) / Frames};
-    Begin = last;
-    Opened = place;
-    End = last + Frames;
-    return closing;
+CTrackPass::WindowEnds::WindowEnds(double frames, double place) : Frames(frames) {
+    // On a count from 0, a window of n frames ends at n - 1, 2n - 1 and so on.
+    Next = (std::floor((place + 1) / frames) + 1) * frames - 1;
 }
 
 float StillThresholdOf(const CPlatform& platform, const CPlatformChannel& channel) {
@@ -107,9 +97,9 @@ double CTrackPass::PlaceOf(std::span<const TrackPoint> points, std::size_t index
 }
 
 void CTrackPass::TakeFirstPoint(std::span<const TrackPoint> points, std::size_t index) {
-    const double place = PlaceOf(points, index);
-    StillWindows = WindowRun(ImmobilityWindowPoints(FrameRate), place);
-    SpeedWindows = WindowRun(std::max(double{kSpeedWindowSeconds} * FrameRate, 1.0), place);
+    Place = PlaceOf(points, index);
+    StillWindows = WindowEnds(ImmobilityWindowPoints(FrameRate), Place);
+    SpeedWindows = WindowEnds(std::max(double{kSpeedWindowSeconds} * FrameRate, 1.0), Place);
 
     const TrackPoint& point = points[index];
     CurrentZone = ZoneAt(point.BodyX, point.BodyY);
@@ -134,28 +124,55 @@ void CTrackPass::StepMotion(std::span<const TrackPoint> points, std::size_t inde
     }
 
     const float distance = PointDistance(BodyOf(previous), BodyOf(point));
-    WindowDistance += distance;
-    SpeedWindowDistance += distance;
-    const double place = PlaceOf(points, index);
-    if (const auto closing = StillWindows.Close(place))
-        CloseImmobilityWindows(*closing);
-    if (const auto closing = SpeedWindows.Close(place)) {
-        // Where the points do not lie a frame apart, the distance is that of the time the windows stand for.
-        TrackStatistics.MaxSpeed =
-            std::max(TrackStatistics.MaxSpeed, SpeedWindowDistance / static_cast<float>(closing->Span));
-        SpeedWindowDistance = 0;
-    }
+    StepWindows(distance, PlaceOf(points, index));
     TrackStatistics.Duration += point.Time - previous.Time;
     TrackStatistics.Distance += distance;
 }
 
-void CTrackPass::CloseImmobilityWindows(const WindowRun::Closing& closing) {
-    // The stretch is still when the animal moved no faster than the still speed over the time it covers.
-    Immobile = WindowDistance <= StillThreshold * static_cast<float>(closing.Span);
+void CTrackPass::StepWindows(float distance, double place) {
+    if (!(place - Place <= kLongestJudgedStep * std::max(FrameRate, 1))) {
+        StillWindows = WindowEnds(StillWindows.Frames, place);
+        SpeedWindows = WindowEnds(SpeedWindows.Frames, place);
+        WindowDistance = SpeedWindowDistance = 0;
+        Place = place;
+        return;
+    }
+    // A step that crosses the end of a window is shared out by its time, as if the animal had moved evenly through it.
+    // Points a frame apart end their windows exactly, and give each its whole step. However far the places lie, the
+    // ends are passed one after the other, and no more often than they can lie within the step.
+    double at = Place;
+    float rest = distance;
+    for (double most = (place - at) / std::min(StillWindows.Frames, SpeedWindows.Frames) + 2; most > 0; --most) {
+        const double end = std::min(StillWindows.Next, SpeedWindows.Next);
+        if (!(end <= place))
+            break;
+        const float share =
+            end == place ? rest : rest * static_cast<float>(std::clamp((end - at) / (place - at), 0.0, 1.0));
+        WindowDistance += share;
+        SpeedWindowDistance += share;
+        rest -= share;
+        at = end;
+        if (StillWindows.Next == end) {
+            CloseImmobilityWindow();
+            StillWindows.Next += StillWindows.Frames;
+        }
+        if (SpeedWindows.Next == end) {
+            TrackStatistics.MaxSpeed = std::max(TrackStatistics.MaxSpeed, SpeedWindowDistance);
+            SpeedWindowDistance = 0;
+            SpeedWindows.Next += SpeedWindows.Frames;
+        }
+    }
+    WindowDistance += rest;
+    SpeedWindowDistance += rest;
+    Place = place;
+}
+
+void CTrackPass::CloseImmobilityWindow() {
+    Immobile = WindowDistance <= StillThreshold;
     if (Immobile) {
         // What a resting animal seems to move is jitter, so it is taken back.
-        const auto rest = [this, &closing](ZoneStatistics& record) {
-            record.Immobility += kImmobilityWindow * static_cast<float>(closing.Windows);
+        const auto rest = [this](ZoneStatistics& record) {
+            record.Immobility += kImmobilityWindow;
             record.Distance = std::max(record.Distance - WindowDistance, 0.0f);
         };
         rest(TrackStatistics);

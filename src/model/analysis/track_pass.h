@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,32 +15,6 @@ constexpr float kImmobilityWindow = 0.25f;
 
 /// How many frames an immobility window has.
 int ImmobilityWindowPoints(int frameRate);
-
-/// The windows of one kind, immobility's or the top speed's, each a whole number of frames of the trial's rate long and
-/// counted from the trial's first point. A point's place is where it lies on that count: its number for points one
-/// frame apart, its time in frames otherwise. A window closes at the first point that reaches its end; when that
-/// point's place lies elsewhere than the end, or the step to it crosses several ends, the closing tells by how much.
-class WindowRun {
-public:
-    struct Closing {
-        double Windows;  ///< How many windows end here: more than one after a gap.
-        /// The time from the point that closed the windows before to this one, in windows: their number, and as much
-        /// more or less as the points lie beyond or short of the windows' ends.
-        double Span;
-    };
-
-    WindowRun() = default;
-    /// Windows of `frames` frames for a pass that begins at the point at `place`.
-    WindowRun(double frames, double place);
-    /// Whether the step to the point at `place` closes windows.
-    std::optional<Closing> Close(double place);
-
-private:
-    double Frames = 1;
-    double End = 0;     ///< The place where the open window ends.
-    double Begin = 0;   ///< Where it began: the end of the window before, or the pass's first point.
-    double Opened = 0;  ///< The place of the point that closed the window before, or of the pass's first point.
-};
 
 /// The pixels that an animal at the platform's immobility speed covers in one window, in that channel.
 float StillThresholdOf(const CPlatform& platform, const CPlatformChannel& channel);
@@ -104,11 +77,25 @@ protected:
     void FillMissing(float trackDuration);
 
 private:
+    /// Where the windows of one kind end, immobility's or the top speed's: every so many frames of the trial's rate,
+    /// counted from the trial's first point. A point's place is where it lies on that count: its number for points
+    /// one frame apart, its time in frames otherwise.
+    struct WindowEnds {
+        WindowEnds() = default;
+        /// The windows of `frames` frames that end after the place of a pass's first point.
+        WindowEnds(double frames, double place);
+
+        double Frames = 1;
+        double Next = 0;  ///< The place where the open window ends.
+    };
+
     int ZoneAt(int x, int y) const;
     float ZoneCoverage(int zone, const TrackPoint& point) const { return CoverageOf(*Zones[zone], point); }
     /// Where the point lies on the count of windows.
     double PlaceOf(std::span<const TrackPoint> points, std::size_t index) const;
-    void CloseImmobilityWindows(const WindowRun::Closing& closing);
+    /// Adds the step to the point at `place` to the windows, and closes those that end on the way.
+    void StepWindows(float distance, double place);
+    void CloseImmobilityWindow();
     bool PassesEntryTest(int zone, const TrackPoint& point) const;
     void Enter(int zone, float time);
     void SpreadRounding();
@@ -127,8 +114,9 @@ private:
     int CurrentZone = kNoZone;
     int OpenVisitZone = kNoZone;  ///< A visit stays open until the next entry into any zone.
     float VisitTime = 0;
-    WindowRun StillWindows;
-    WindowRun SpeedWindows;
+    WindowEnds StillWindows;
+    WindowEnds SpeedWindows;
+    double Place = 0;  ///< Of the newest point.
     float WindowDistance = 0;
     float SpeedWindowDistance = 0;
 };
