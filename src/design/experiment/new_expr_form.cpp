@@ -100,9 +100,13 @@ void CNewExprForm::OnDescriptionChanged() {
 void CNewExprForm::OnGroupNameEdited(int id) {
     const QString name = Grid->ReadGroup(id).name;
     const GroupRecord* namesake = Shared.ExperimentGroups.FindGroupByName(name);
+    QStringList others;
+    for (const GroupRecord& group : Shared.ExperimentGroups.GetGroups())
+        if (group.id != id && !group.name.isEmpty())
+            others << group.name;
     if (namesake && namesake->id != id)
         Notify("不能创建两个同名的动物分组", kWarning);
-    else if (CheckNameLength(name, kNameBytes, kWarning))
+    else if (CheckName(name, kNameBytes, kWarning, others))
         return StoreGroup(id);
 
     const GroupRecord* stored = Shared.ExperimentGroups.FindGroupById(id);

@@ -4,8 +4,10 @@
 
 #include "design/dialogs/add_platform_channel_dlg.h"
 #include "design/dialogs/animal_field_input_dlg.h"
+#include "design/dialogs/cell_names_dlg.h"
 #include "design/dialogs/event_and_option_input_dlg.h"
 #include "design/dialogs/new_platform_dlg.h"
+#include "support/lookalike_names.h"
 #include "support/model_builders.h"
 #include "support/notice_recorder.h"
 #include "support/widget_driver.h"
@@ -76,4 +78,40 @@ TEST(NameDialogs, TakePlatformAndChannelNamesOnOneLineWithinTheirBytesAndAsTyped
     Click(channel, "okButton");
     EXPECT_FALSE(channel.isVisible());
     EXPECT_THAT(notices.Take(), testing::IsEmpty());
+}
+
+TEST(NameDialogs, APlatformNameReadsLikeNoStoredOne) {
+    NoticeRecorder notices;
+    for (const auto& [name, stands] : kTypedNames) {
+        CNewPlatformDlg dialog(CNewPlatformDlg::Purpose::SaveAs, kListedNames);
+        ShowWindow(dialog);
+        PasteOver(Find(dialog, "nameEdit"), name);
+        Click(dialog, "okButton");
+        // Letter case does not tell platforms apart.
+        const bool standsHere = stands && !kListedNames.contains(name, Qt::CaseInsensitive);
+        EXPECT_EQ(dialog.isVisible(), !standsHere) << name;
+        EXPECT_EQ(notices.Take().size(), standsHere ? 0 : 1) << name;
+        if (standsHere) {
+            EXPECT_EQ(dialog.GetName(), name);
+        }
+    }
+}
+
+TEST(NameDialogs, SplitCellsReadLikeNoOtherZoneNorEachOther) {
+    NoticeRecorder notices;
+    for (const auto& [name, stands] : kTypedNames) {
+        CCrossZoneInputDlg dialog;
+        dialog.SetTakenNames(kListedNames);
+        ShowWindow(dialog);
+        PasteOver(Find(dialog, "cell4Edit"), name);
+        Click(dialog, "okButton");
+        EXPECT_EQ(dialog.isVisible(), !stands) << name;
+        EXPECT_EQ(notices.Take().size(), stands ? 0 : 1) << name;
+        EXPECT_EQ(dialog.GetZoneNames().back(), NormalName(name));
+    }
+    CCrossZoneInputDlg dialog;
+    ShowWindow(dialog);
+    PasteOver(Find(dialog, "cell4Edit"), "LeftT\u043Ep");
+    Click(dialog, "okButton");
+    EXPECT_THAT(notices.Take(), ElementsAre("名称“LeftT\u043Ep”与已有的“LeftTop”看起来一样,容易混淆,请换一个名称"));
 }
