@@ -153,9 +153,12 @@ TEST_F(ExperimentPage, AValueWithALineBreakIsRefusedWithItsFieldsMessage) {
     StartWithWeightAndStrain();
     EnterRow(1, {"A", "2", "25", "C57"});
     for (const auto& [name, refusal] :
-         {std::pair{"旷场\n实验", "实验名称不能换行"}, std::pair{"旷场\t实验", "实验名称不能含有制表符等控制字符"}}) {
+         {std::pair{"旷场\n实验", "实验名称不能换行"}, std::pair{"旷场\t实验", "实验名称不能含有制表符等控制字符"},
+          std::pair{"旷场\u200B实验", "实验名称中有看不见的字符"}}) {
         PasteOver(NameEdit(), name);
-        EXPECT_THAT(Notices.Take(), ElementsAre(refusal));
+        const QStringList told = Notices.Take();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].startsWith(refusal)) << told[0];
         EXPECT_EQ(NameEdit().text(), "x");
         EXPECT_EQ(Shared->CurrentExperiment->name, "x");
     }
