@@ -1,6 +1,7 @@
 #include "base/names.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <unicode/unorm2.h>
 #include <unicode/uspoof.h>
@@ -66,6 +67,12 @@ bool IsMark(char32_t character) {
            category == QChar::Mark_Enclosing;
 }
 
+/// Kangxi radicals and their supplement: symbols of dictionaries that show like the ideographs they stand for,
+/// where a font draws them at all.
+bool IsRadical(char32_t character) {
+    return (0x2E80 <= character && character <= 0x2EFF) || (0x2F00 <= character && character <= 0x2FDF);
+}
+
 bool IsBlank(char32_t character) {
     return QChar::isSpace(character);
 }
@@ -126,6 +133,29 @@ QString LookalikeKey(QStringView name) {
     return key.isNull() ? plain : key;
 }
 
+/// What each of the characters looks like, as "U+0422 像“T”": the character of the other name that reads like it, or
+/// else its plain form. A code and not the character itself, since the fonts may have no picture of it. At most
+/// kMostLikenesses of them.
+QString Likenesses(const std::u32string& characters, QStringView other) {
+    constexpr std::size_t kMostLikenesses = 3;
+    const std::u32string others = Characters(other);
+    QStringList likenesses;
+    for (const char32_t character : characters) {
+        if (likenesses.size() == kMostLikenesses) {
+            likenesses.back() += "等";
+            break;
+        }
+        const QString self = QString::fromUcs4(&character, 1);
+        const QString key = LookalikeKey(self);
+        const auto twin = std::ranges::find_if(
+            others, [&](char32_t candidate) { return LookalikeKey(QString::fromUcs4(&candidate, 1)) == key; });
+        likenesses << QString("U+%1 像“%2”")
+                          .arg(QString::number(static_cast<uint>(character), 16).toUpper().rightJustified(4, u'0'),
+                               twin != others.end() ? QString::fromUcs4(&*twin, 1) : key);
+    }
+    return likenesses.join("、");
+}
+
 }  // namespace
 
 QString NormalName(QStringView typed) {
@@ -136,15 +166,21 @@ bool HasInvisibleCharacter(QStringView text) {
     return std::ranges::any_of(Characters(text), IsInvisible);
 }
 
-QString NameFormRefusal(QStringView name) {
+QString NameFormRefusal(QStringView name, const QString& what) {
     const std::u32string characters = Characters(name);
+    if (std::u32string radicals; std::ranges::any_of(characters, IsRadical)) {
+        std::ranges::copy_if(characters, std::back_inserter(radicals), IsRadical);
+        return what + QString("中有部首符号(%1),它们与普通汉字看起来一样,常随复制粘贴混入,请改用普通汉字")
+                          .arg(Likenesses(radicals, {}));
+    }
     if (std::ranges::any_of(characters, IsInvisible))
-        return "名称中有看不见的字符(如零宽空格、连接符或文字方向控制符),它会让名称看起来与别的名称一样,"
+        return what +
+               "中有看不见的字符(如零宽空格、连接符或文字方向控制符),它会让名称看起来与别的名称一样,"
                "请删去后重新输入";
     if (!characters.empty() && (IsBlank(characters.front()) || IsBlank(characters.back())))
-        return "名称首尾不能有空格(包括全角空格)";
+        return what + "首尾不能有空格(包括全角空格)";
     if (!characters.empty() && IsMark(characters.front()))
-        return "名称不能以附加在前一个字上的符号(如声调符号)开头";
+        return what + "不能以附加在前一个字上的符号(如声调符号)开头";
     return {};
 }
 
@@ -159,8 +195,18 @@ const QString* FindLookalike(QStringView name, const QStringList& names) {
     return found == names.end() ? nullptr : &*found;
 }
 
+QString LookalikeDetail(QStringView name, QStringView other) {
+    const std::u32string others = Characters(other);
+    std::u32string foreign;
+    std::ranges::copy_if(Characters(name), std::back_inserter(foreign),
+                         [&](char32_t character) { return others.find(character) == std::u32string::npos; });
+    return foreign.empty() ? QString("字形相同或相近而字符不同")
+                           : "其中" + Likenesses(foreign, other) + ",字形相同或相近而字符不同";
+}
+
 QString LookalikeRefusal(QStringView name, QStringView other) {
-    return QString("名称“%1”与已有的“%2”看起来一样,容易混淆,请换一个名称").arg(name, other);
+    return QString("名称“%1”与已有的“%2”看起来一样(%3),容易混淆,请换一个名称")
+        .arg(name, other, LookalikeDetail(name, other));
 }
 
 QString NameRefusal(QStringView name, const QStringList& others) {

@@ -16,10 +16,10 @@ QString NormalName(QStringView typed);
 /// character such as a zero-width space, a joiner or a direction mark, a filler, an unassigned character.
 bool HasInvisibleCharacter(QStringView text);
 
-/// Why the text cannot stand as a name; empty when it can. It cannot hold an invisible character
-/// (HasInvisibleCharacter), have a blank at either end, or begin with a combining mark, which shows over nothing: with
-/// any of these it looks like another name or like nothing.
-QString NameFormRefusal(QStringView name);
+/// Why the text cannot stand as a name, told of `what` ("名称", "用户名"); empty when it can. It cannot hold an
+/// invisible character (HasInvisibleCharacter), have a blank at either end, or begin with a combining mark, which shows
+/// over nothing: with any of these it looks like another name or like nothing.
+QString NameFormRefusal(QStringView name, const QString& what = "名称");
 
 /// Whether two names read alike on screen. Compatibility forms count as their plain characters (full-width letters,
 /// ligatures, mathematical letters, Kangxi radicals, the no-break space), and characters that share a shape count as
@@ -29,6 +29,9 @@ bool LookAlike(QStringView first, QStringView second);
 
 /// The first of the names that reads like the name, an equal one included; null when none does.
 const QString* FindLookalike(QStringView name, const QStringList& names);
+
+/// Which characters of the name make it read like the other without being it, as "其中U+0422 像“T”…".
+QString LookalikeDetail(QStringView name, QStringView other);
 
 /// Why a name cannot stand beside another one in its list that reads like it.
 QString LookalikeRefusal(QStringView name, QStringView other);

@@ -143,15 +143,15 @@ TEST_F(Login, RegistrationRefusesWhatCouldNotBeUsed) {
         {"../up", "a", "a", "用户名将用作目录名"},
         {"..", "a", "a", "用户名将用作目录名"},
         {"", "a", "a", "用户名将用作目录名"},
-        {" ", "a", "a", "用户名称首尾不能有空格"},
-        {"bob ", "a", "a", "用户名称首尾不能有空格"},
-        {"\u3000张三", "a", "a", "用户名称首尾不能有空格"},
+        {" ", "a", "a", "用户名首尾不能有空格"},
+        {"bob ", "a", "a", "用户名首尾不能有空格"},
+        {"\u3000张三", "a", "a", "用户名首尾不能有空格"},
         {"new", "", "", "密码为空"},
-        {"taken\u200B", "a", "a", "用户名称中有看不见的字符"},
-        {"\u202Eneket", "a", "a", "用户名称中有看不见的字符"},
-        {"ta\u00ADken", "a", "a", "用户名称中有看不见的字符"},
-        {"ta\u2066ken", "a", "a", "用户名称中有看不见的字符"},
-        {"ta\u3164ken", "a", "a", "用户名称中有看不见的字符"},
+        {"taken\u200B", "a", "a", "用户名中有看不见的字符"},
+        {"\u202Eneket", "a", "a", "用户名中有看不见的字符"},
+        {"ta\u00ADken", "a", "a", "用户名中有看不见的字符"},
+        {"ta\u2066ken", "a", "a", "用户名中有看不见的字符"},
+        {"ta\u3164ken", "a", "a", "用户名中有看不见的字符"},
         {QString(13, u'王'), "a", "a", tooLong},
         // Told its limit, not the rules of folder names that it would meet once shortened.
         {QString(239, u'a'), "a", "a", tooLong},
@@ -521,8 +521,8 @@ TEST_F(Login, NamesThatReadAlikeOnTheListAreOneAccount) {
                                                  {"ᎪᏴᏟ", lookalike("ᎪᏴᏟ", "ABC")},
                                                  {"ꓮꓐꓚ", lookalike("ꓮꓐꓚ", "ABC")},
                                                  {"ⲟⲟⲟ", lookalike("ⲟⲟⲟ", "ooo")},
-                                                 {"\u0301bob", "用户名称不能以附加在前一个字上的符号"},
-                                                 {"\u0301", "用户名称不能以附加在前一个字上的符号"},
+                                                 {"\u0301bob", "用户名不能以附加在前一个字上的符号"},
+                                                 {"\u0301", "用户名不能以附加在前一个字上的符号"},
                                                  // Names that show differently, each of one script or not, and a name
                                                  // typed decomposed, which is kept composed.
                                                  {"Ольга", ""},
@@ -545,7 +545,7 @@ TEST_F(Login, NamesThatReadAlikeOnTheListAreOneAccount) {
     const std::pair<QString, QString> unchecked[] = {{"cafe\u0301", "该用户名已被注册"},
                                                      {"ΤΟΜ", lookalike("ΤΟΜ", "TOM")},
                                                      {"ａｌｉｃｅ", lookalike("ａｌｉｃｅ", "alice")},
-                                                     {"\u0301bob", "用户名称不能以附加在前一个字上的符号"},
+                                                     {"\u0301bob", "用户名不能以附加在前一个字上的符号"},
                                                      {"a/" + QString(237, u'b'), "用户名过长"}};
     for (const auto& [name, refusal] : unchecked) {
         EXPECT_FALSE(RegisterUser(Folder.Path, accounts, name, "a", Folder.Password)) << name;

@@ -70,3 +70,16 @@ TEST(Names, KeepsTheComposedForm) {
     // Compatibility forms are only compared as their plain ones; the name keeps what the operator typed.
     EXPECT_EQ(NormalName(u"ａｌｉｃｅ"), u"ａｌｉｃｅ");
 }
+
+TEST(Names, ARefusalSaysWhichCharactersOnlyLookTheSame) {
+    // By code, since the fonts may have no picture of them, and beside the character that they pass for.
+    EXPECT_EQ(LookalikeRefusal(u"ТОМ", u"TOM"),
+              "名称“ТОМ”与已有的“TOM”看起来一样(其中U+0422 像“T”、U+041E 像“O”、U+041C 像“M”,字形相同或相近而字符"
+              "不同),容易混淆,请换一个名称");
+    EXPECT_EQ(LookalikeDetail(u"Zonel", u"Zone1"), "其中U+006C 像“1”,字形相同或相近而字符不同");
+    EXPECT_EQ(LookalikeDetail(u"ａｌｉｃｅ", u"alice"),
+              "其中U+FF41 像“a”、U+FF4C 像“l”、U+FF49 像“i”等,字形相同或相近而字符不同");
+    EXPECT_EQ(NameFormRefusal(u"⼯作组"),
+              "名称中有部首符号(U+2F2F 像“工”),它们与普通汉字看起来一样,常随复制粘贴混入,"
+              "请改用普通汉字");
+}

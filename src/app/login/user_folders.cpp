@@ -176,7 +176,8 @@ QString ProgramNameRefusal(const QString& user) {
 }
 
 QString LookalikeNameRefusal(const QString& user, const QString& account) {
-    return QString("用户名“%1”与已注册的用户名“%2”看起来一样,在登录列表中无法区分,请换一个用户名").arg(user, account);
+    return QString("用户名“%1”与已注册的用户名“%2”看起来一样(%3),在登录列表中无法区分,请换一个用户名")
+        .arg(user, account, LookalikeDetail(user, account));
 }
 
 bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const QString& typed, const QString& password,
@@ -192,8 +193,8 @@ bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const 
                    .arg(UserInfoRecord::kMaxNameBytes / 2));
         return false;
     }
-    if (const QString refusal = NameFormRefusal(user); !refusal.isEmpty()) {
-        Notify("用户" + refusal);
+    if (const QString refusal = NameFormRefusal(user, "用户名"); !refusal.isEmpty()) {
+        Notify(refusal);
         return false;
     }
     if (!UserInfoRecord::IsUsableName(user)) {

@@ -63,8 +63,8 @@ bool CUserRegDlg::CheckInput() {
                    .arg(UserInfoRecord::kMaxNameBytes)
                    .arg(UserInfoRecord::kMaxNameBytes / 2),
                kCaption);
-    else if (const QString form = NameFormRefusal(name); !form.isEmpty())
-        Notify("用户" + form, kCaption);
+    else if (const QString form = NameFormRefusal(name, "用户名"); !form.isEmpty())
+        Notify(form, kCaption);
     else if (!UserInfoRecord::IsUsableName(name))
         Notify(R"(用户名将用作目录名:不能为空,不能是“.”或“..”,也不能含有 / \ : * ? " < > | 等字符)", kCaption);
     else if (const QString refusal = ProgramNameRefusal(name); !refusal.isEmpty())

@@ -83,7 +83,7 @@ void CNewExprForm::OnNameChanged(const QString& name) {
     if (HasInvisibleCharacter(name)) {
         Notify(HasLineBreak(name)          ? QString("实验名称不能换行")
                : HasControlCharacter(name) ? QString("实验名称不能含有制表符等控制字符")
-                                           : "实验" + NameFormRefusal(name),
+                                           : NameFormRefusal(name, "实验名称"),
                "提示");
         return NameEdit->setText(experiment.name);
     }

@@ -113,5 +113,8 @@ TEST(NameDialogs, SplitCellsReadLikeNoOtherZoneNorEachOther) {
     ShowWindow(dialog);
     PasteOver(Find(dialog, "cell4Edit"), "LeftT\u043Ep");
     Click(dialog, "okButton");
-    EXPECT_THAT(notices.Take(), ElementsAre("名称“LeftT\u043Ep”与已有的“LeftTop”看起来一样,容易混淆,请换一个名称"));
+    EXPECT_THAT(
+        notices.Take(),
+        ElementsAre(
+            "名称“LeftT\u043Ep”与已有的“LeftTop”看起来一样(其中U+043E 像“o”,字形相同或相近而字符不同),容易混淆,请换一个名称"));
 }
