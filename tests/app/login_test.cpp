@@ -554,3 +554,22 @@ TEST_F(Login, NamesThatReadAlikeOnTheListAreOneAccount) {
     }
     EXPECT_EQ(CountAccounts(GetSharedDatabasePath(Folder.Path), Folder.Password), std::size(existing) + 6);
 }
+
+TEST_F(Login, AccountsOfLookalikeNamesFromEarlierVersionsStayListedAndRemovable) {
+    // Stored before any rule told them apart: only a new account is refused.
+    CUserInfoTable accounts = Accounts();
+    for (const char* name : {"TOM", "ТОМ", "\u0301bob"})
+        ASSERT_TRUE(accounts.AddUser(name, "secret"));
+    Show();
+    ASSERT_EQ(Users().count(), 3);
+    EXPECT_THAT(Notices.Take(), IsEmpty());
+
+    Users().SetCurSel(1);
+    Try("secret", "removeUserButton");
+    EXPECT_EQ(Notices.Take().last(), "用户名:ТОМ 注销成功");
+    Show();
+    EXPECT_EQ(Users().count(), 2);
+    Users().SetCurSel(0);
+    Try("secret", "loginButton");
+    EXPECT_EQ(Dialog->result(), QDialog::Accepted);
+}
