@@ -137,7 +137,7 @@ QString LookalikeKey(QStringView name) {
 /// else its plain form. A code and not the character itself, since the fonts may have no picture of it. At most
 /// kMostLikenesses of them.
 QString Likenesses(const std::u32string& characters, QStringView other) {
-    constexpr std::size_t kMostLikenesses = 3;
+    constexpr qsizetype kMostLikenesses = 3;
     const std::u32string others = Characters(other);
     QStringList likenesses;
     for (const char32_t character : characters) {

@@ -17,12 +17,13 @@ QString NormalName(QStringView typed);
 bool HasInvisibleCharacter(QStringView text);
 
 /// Why the text cannot stand as a name, told of `what` ("名称", "用户名"); empty when it can. It cannot hold an
-/// invisible character (HasInvisibleCharacter), have a blank at either end, or begin with a combining mark, which shows
-/// over nothing: with any of these it looks like another name or like nothing.
+/// invisible character (HasInvisibleCharacter) or a radical symbol, which shows like the ideograph it stands for, have
+/// a blank at either end, or begin with a combining mark, which shows over nothing: with any of these it looks like
+/// another name or like nothing.
 QString NameFormRefusal(QStringView name, const QString& what = "名称");
 
 /// Whether two names read alike on screen. Compatibility forms count as their plain characters (full-width letters,
-/// ligatures, mathematical letters, Kangxi radicals, the no-break space), and characters that share a shape count as
+/// ligatures, mathematical letters, the no-break space), and characters that share a shape count as
 /// one, in whatever script: a Cyrillic "О" as a Latin "O", an Armenian "օ" as an "o", a digit "0" as an "O". Letter
 /// case counts: "TOM" and "tom" differ.
 bool LookAlike(QStringView first, QStringView second);
