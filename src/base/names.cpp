@@ -188,11 +188,11 @@ bool LookAlike(QStringView first, QStringView second) {
     return first == second || LookalikeKey(first) == LookalikeKey(second);
 }
 
-const QString* FindLookalike(QStringView name, const QStringList& names) {
+std::optional<QString> FindLookalike(QStringView name, const QStringList& names) {
     const QString key = LookalikeKey(name);
     const auto found =
         std::ranges::find_if(names, [&](const QString& other) { return other == name || LookalikeKey(other) == key; });
-    return found == names.end() ? nullptr : &*found;
+    return found == names.end() ? std::nullopt : std::optional(*found);
 }
 
 QString LookalikeDetail(QStringView name, QStringView other) {
@@ -212,7 +212,7 @@ QString LookalikeRefusal(QStringView name, QStringView other) {
 QString NameRefusal(QStringView name, const QStringList& others) {
     if (QString refusal = NameFormRefusal(name); !refusal.isEmpty())
         return refusal;
-    if (const QString* other = FindLookalike(name, others))
+    if (const std::optional<QString> other = FindLookalike(name, others))
         return LookalikeRefusal(name, *other);
     return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 #include <QStringList>
 
@@ -28,8 +30,8 @@ QString NameFormRefusal(QStringView name, const QString& what = "名称");
 /// case counts: "TOM" and "tom" differ.
 bool LookAlike(QStringView first, QStringView second);
 
-/// The first of the names that reads like the name, an equal one included; null when none does.
-const QString* FindLookalike(QStringView name, const QStringList& names);
+/// The first of the names that reads like the name, an equal one included; none when none does.
+std::optional<QString> FindLookalike(QStringView name, const QStringList& names);
 
 /// Which characters of the name make it read like the other without being it, as "其中U+0422 像“T”…".
 QString LookalikeDetail(QStringView name, QStringView other);

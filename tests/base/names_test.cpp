@@ -38,8 +38,8 @@ TEST(Names, TellsNamesThatReadAlike) {
         EXPECT_TRUE(LookAlike(QString::fromUtf16(existing), QString::fromUtf16(typed)))
             << QString::fromUtf16(existing) << " " << QString::fromUtf16(typed);
         const QStringList list = {"其他", QString::fromUtf16(existing)};
-        const QString* found = FindLookalike(QString::fromUtf16(typed), list);
-        ASSERT_NE(found, nullptr) << QString::fromUtf16(typed);
+        const std::optional<QString> found = FindLookalike(QString::fromUtf16(typed), list);
+        ASSERT_TRUE(found) << QString::fromUtf16(typed);
         EXPECT_EQ(*found, QString::fromUtf16(existing));
         EXPECT_FALSE(NameRefusal(QString::fromUtf16(typed), list).isEmpty()) << QString::fromUtf16(typed);
     }

@@ -422,7 +422,7 @@ bool CMyVideoDisplayWindow::MayAdd(const QString& channel, const QString& name, 
         Notify("请先创建平台轮廓图", "平台轮廓图");
     else if (VideoZones.Contains(channel, name) || (outline && outline->GetCellNames().contains(name)))
         Notify("不能为两个图元取同样的名字!", "图元命名");
-    else if (const QString* other = FindLookalike(name, ZoneNames(VideoZones, channel)))
+    else if (const std::optional<QString> other = FindLookalike(name, ZoneNames(VideoZones, channel)))
         Notify(LookalikeRefusal(name, *other), "图元命名");
     else
         return true;

@@ -60,7 +60,7 @@ void TreeCommands::OnAddChannel() {
         channels << channel->ChannelName;
     if (Editor.GetPlatform().HasChannel(dialog.GetName()))
         Notify("通道名不能重复!", "添加通道");
-    else if (const QString* other = FindLookalike(dialog.GetName(), channels))
+    else if (const std::optional<QString> other = FindLookalike(dialog.GetName(), channels))
         Notify(LookalikeRefusal(dialog.GetName(), *other), "添加通道");
     else
         Tree.AddChannelPages(Editor.AddChannel(dialog.GetName()));
@@ -85,7 +85,7 @@ void TreeCommands::OnAddAnimalField() {
     QStringList fields;
     for (const CAnimalField& other : Editor.GetPlatform().GetFields())
         fields << other.Name;
-    if (const QString* other = FindLookalike(field.Name, fields))
+    if (const std::optional<QString> other = FindLookalike(field.Name, fields))
         return Notify(LookalikeRefusal(field.Name, *other), "添加动物属性");
     Editor.AddField(field);
     Tree.AddFieldPage(field);
@@ -125,7 +125,7 @@ void TreeCommands::OnAddTimeSegment() {
     QStringList segments;
     for (const TimeSegment& other : Editor.GetPlatform().GetTimeSegments())
         segments << other.Name;
-    if (const QString* other = FindLookalike(segment.Name, segments))
+    if (const std::optional<QString> other = FindLookalike(segment.Name, segments))
         return Notify(LookalikeRefusal(segment.Name, *other), "添加时间分段");
     Editor.AddTimeSegment(segment);
     Tree.AddTimeSegmentPage(segment);

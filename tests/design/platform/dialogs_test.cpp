@@ -37,6 +37,16 @@ TEST(TriggerDialog, OffersTheFirstChannelsZonesAndNeedsOne) {
     for (int entry = 0; entry < list.count(); ++entry)
         offered << list.itemText(entry);
     EXPECT_THAT(offered, ElementsAre("兴趣", "优先", "一般", "场地"));
+
+    // The event's name is a heading of the results too.
+    CEventAndOptionInputDlg named(platform);
+    ShowWindow(named);
+    for (const QString& name : {QString("理毛\u200B"), QString("理毛 "), QString("理毛")}) {
+        PasteOver(Find(named, "nameEdit"), name);
+        Click(named, "okButton");
+    }
+    EXPECT_EQ(notices.Take().size(), 2);
+    EXPECT_FALSE(named.isVisible());
 }
 
 TEST(AnimalFieldDialog, ATextFieldHasNoUnit) {
