@@ -285,8 +285,10 @@ void CTrackAnalyzeForm::OnAddTrack(const QString& animalName) {
     }
 
     const QString proposal = animalName + '-' + QString::number(Work.TrackStore.ListTrackNames(animalName).size() + 1);
-    const auto isTaken = [this](const QString& name) { return Work.TrackStore.FindRecord(name) != nullptr; };
-    CAddTrackDlg dialog(proposal, isTaken, this);
+    QStringList taken;
+    for (const TrackEntry& trial : Work.TrackStore.GetTracks())
+        taken << trial.Record->TrackName;
+    CAddTrackDlg dialog(proposal, taken, this);
     if (!dialog.DoModal())
         return;
     Tree->AddTrialItem(RegisterTrial(Work, animalName, dialog.GetName()));

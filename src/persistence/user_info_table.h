@@ -11,16 +11,11 @@ struct UserInfoRecord {
     static constexpr int kMaxNameBytes = 24;
 
     /// Whether the name can name the account's folder: one usable file name without blanks at either end and without
-    /// invisible characters (format marks, joiners, fillers, unassigned ones), with which it would look like another
-    /// name, and which other systems refuse. An account's name also fits kMaxNameBytes.
+    /// invisible characters (HasInvisibleCharacter), with which it would look like another name, and which other
+    /// systems refuse. An account's name also fits kMaxNameBytes. Accounts of earlier versions may have names that a
+    /// new account could not take (NameFormRefusal); they stay listed.
     static bool IsUsableName(const QString& name);
-    /// Whether a new account's name could pass for another one: it holds a blank other than the plain space (a
-    /// no-break or an ideographic space looks like it), begins with a combining mark (which shows over nothing), or
-    /// has Latin letters beside Cyrillic or Greek ones, which share shapes. Accounts of earlier versions keep such
-    /// names.
-    static bool MayLookLikeAnother(const QString& name);
-    /// The form in which names are compared and new ones stored (NFC), so that "é" typed as one character or as "e"
-    /// and a combining accent is one name.
+    /// The form in which names are compared and new ones stored (NormalName).
     static QString NormalName(const QString& name);
 
     /// A new account, its password hashed with a new salt.
@@ -32,11 +27,17 @@ struct UserInfoRecord {
     bool AcceptsPassword(const QString& entered) const;
     /// Whether the account's name is this one, compared in their normal form.
     bool HasName(const QString& other) const;
+    /// Whether the account's name reads like this one on the login list (LookAlike), so that no new account may take
+    /// it.
+    bool NameLooksLike(const QString& other) const;
     /// A mark over the text that only this account's stored hash makes, in hexadecimal. The program leaves it beside
     /// the account's folder while it moves that folder, so that no folder put there by anyone else, nor one of an
     /// earlier account of the name, is ever taken for the account's.
     QByteArray Seal(QByteArrayView text) const;
 };
+
+/// The first of the accounts whose name reads like this one (UserInfoRecord::NameLooksLike); null when none does.
+const UserInfoRecord* FindNamesake(const std::vector<UserInfoRecord>& accounts, const QString& name);
 
 /// The accounts in the shared database, over a connection of its own. A failure shows the database's description.
 class CUserInfoTable : private DbTable {

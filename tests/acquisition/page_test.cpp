@@ -2,6 +2,7 @@
 #include <QLineEdit>
 
 #include "acquisition_fixture.h"
+#include "support/lookalike_names.h"
 #include "video/detector_setup.h"
 
 namespace {
@@ -54,6 +55,27 @@ TEST_F(Acquisition, ATrialNeedsANameOfItsOwn) {
     EXPECT_TRUE(FindTreeItem(Tree, {"实验一", "对照组", "对照组-动物 2", "补做"}));
     EXPECT_EQ(Work.TrackStore.FindRecord("补做")->MouseName, "对照组-动物 2");
     EXPECT_EQ(Work.TrackStore.GetTrackCount(), 2);
+}
+
+TEST_F(Acquisition, ATrialsNameReadsLikeNoOtherTrials) {
+    const auto add = [&](const QString& name) {
+        ChooseForItem("对照组-动物 2", "添加新轨迹", [&](QWidget& dialog) {
+            PasteOver(Find(dialog, "nameEdit"), name);
+            Click(dialog, "okButton");
+            if (dialog.isVisible())
+                Click(dialog, "cancelButton");
+        });
+        return Work.TrackStore.GetTrackCount();
+    };
+    for (const QString& name : kListedNames)
+        add(name);
+    ASSERT_THAT(Notices.Take(), IsEmpty());
+    for (const auto& [name, stands] : kTypedNames) {
+        const int before = Work.TrackStore.GetTrackCount();
+        EXPECT_EQ(add(name), before + (stands ? 1 : 0)) << name;
+        EXPECT_EQ(Notices.Take().size(), stands ? 0 : 1) << name;
+    }
+    EXPECT_TRUE(Work.TrackStore.FindRecord("Café"));
 }
 
 TEST_F(Acquisition, PlaysNoSourceThatItCannotUse) {

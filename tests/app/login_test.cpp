@@ -135,15 +135,27 @@ TEST_F(Login, OnlyTheSelectedUsersOwnPasswordLetsThemIn) {
 
 TEST_F(Login, RegistrationRefusesWhatCouldNotBeUsed) {
     Register("taken", "secret", "secret");
+    const QString tooLong = "用户名过长:最多24个英文字符或12个汉字";
     const std::array<QString, 4> cases[] = {
-        {"taken", "a", "a", "该用户名已被注册"},         {"same", "same", "same", "用户名与密码内容不能相同"},
-        {"new", "a", "b", "两次输入的密码不一致"},       {"../up", "a", "a", "用户名将用作目录名"},
-        {"..", "a", "a", "用户名将用作目录名"},          {"", "a", "a", "用户名将用作目录名"},
-        {" ", "a", "a", "用户名将用作目录名"},           {"bob ", "a", "a", "用户名将用作目录名"},
-        {"\u3000张三", "a", "a", "用户名将用作目录名"},  {"new", "", "", "密码为空"},
-        {"taken\u200B", "a", "a", "用户名将用作目录名"}, {"\u202Eneket", "a", "a", "用户名将用作目录名"},
-        {"ta\u00ADken", "a", "a", "用户名将用作目录名"}, {"ta\u2066ken", "a", "a", "用户名将用作目录名"},
-        {"ta\u3164ken", "a", "a", "用户名将用作目录名"}, {QString(13, u'王'), "a", "a", "名称过长"}};
+        {"taken", "a", "a", "该用户名已被注册"},
+        {"same", "same", "same", "用户名与密码内容不能相同"},
+        {"new", "a", "b", "两次输入的密码不一致"},
+        {"../up", "a", "a", "用户名将用作目录名"},
+        {"..", "a", "a", "用户名将用作目录名"},
+        {"", "a", "a", "用户名将用作目录名"},
+        {" ", "a", "a", "用户名首尾不能有空格"},
+        {"bob ", "a", "a", "用户名首尾不能有空格"},
+        {"\u3000张三", "a", "a", "用户名首尾不能有空格"},
+        {"new", "", "", "密码为空"},
+        {"taken\u200B", "a", "a", "用户名中有看不见的字符"},
+        {"\u202Eneket", "a", "a", "用户名中有看不见的字符"},
+        {"ta\u00ADken", "a", "a", "用户名中有看不见的字符"},
+        {"ta\u2066ken", "a", "a", "用户名中有看不见的字符"},
+        {"ta\u3164ken", "a", "a", "用户名中有看不见的字符"},
+        {QString(13, u'王'), "a", "a", tooLong},
+        // Told its limit, not the rules of folder names that it would meet once shortened.
+        {QString(239, u'a'), "a", "a", tooLong},
+        {"a/" + QString(237, u'b'), "a", "a", tooLong}};
     for (const auto& [name, password, confirmation, refusal] : cases) {
         Register(name, password, confirmation);
         EXPECT_TRUE(Notices.Take().join('|').startsWith(refusal)) << name;
@@ -489,37 +501,75 @@ TEST_F(Login, AFolderThatTheProgramDidNotSetAsideForTheUserNeverBecomesTheirs) {
     EXPECT_EQ(Dialog->result(), QDialog::Accepted);
 }
 
-TEST_F(Login, NamesThatLookAlikeAreOneNameOrRefused) {
-    Register("caf\u00E9", "secret", "secret");
-    Register("alice", "secret", "secret");
-    const auto lookalike = [](const QString& name) { return "用户名“" + name + "”容易与别的用户名混淆"; };
-    const std::pair<QString, QString> cases[] = {
-        {"cafe\u0301", "该用户名已被注册"},
-        {"\u0430lice", lookalike("\u0430lice")},
-        {"\u0391lpha", lookalike("\u0391lpha")},
-        {"al\u00A0ice", lookalike("al\u00A0ice")},
-        {"al\u202Fice", lookalike("al\u202Fice")},
-        {"张\u3000三", lookalike("张\u3000三")},
-        {"\u0301", lookalike("\u0301")},
-        {"\u0301bob", lookalike("\u0301bob")},
-        // One script each, a plain space, and a name typed decomposed, which is kept composed.
-        {"Иван", ""},
-        {"Ελένη", ""},
-        {"张 三", ""},
-        {"Jose\u0301", ""}};
+TEST_F(Login, NamesThatReadAlikeOnTheListAreOneAccount) {
+    const QString existing[] = {"caf\u00E9", "TOM", "bob", "alice", "fiona", "山崎", "ABC", "ooo", "Olga", "王小明"};
+    for (const QString& name : existing)
+        Register(name, "secret", "secret");
+    ASSERT_THAT(Notices.Take(), IsEmpty());
+    const auto lookalike = [](const QString& name, const QString& account) {
+        return "用户名“" + name + "”与已注册的用户名“" + account + "”看起来一样";
+    };
+    const std::pair<QString, QString> cases[] = {{"cafe\u0301", "该用户名已被注册"},
+                                                 {"ТОМ", lookalike("ТОМ", "TOM")},
+                                                 {"ΤΟΜ", lookalike("ΤΟΜ", "TOM")},
+                                                 {"b\u0585b", lookalike("b\u0585b", "bob")},
+                                                 {"\U0001D5BAlice", lookalike("\U0001D5BAlice", "alice")},
+                                                 {"ａｌｉｃｅ", lookalike("ａｌｉｃｅ", "alice")},
+                                                 {"\u0430lice", lookalike("\u0430lice", "alice")},
+                                                 {"\uFB01ona", lookalike("\uFB01ona", "fiona")},
+                                                 {"山\uFA11", lookalike("山\uFA11", "山崎")},
+                                                 {"ᎪᏴᏟ", lookalike("ᎪᏴᏟ", "ABC")},
+                                                 {"ꓮꓐꓚ", lookalike("ꓮꓐꓚ", "ABC")},
+                                                 {"ⲟⲟⲟ", lookalike("ⲟⲟⲟ", "ooo")},
+                                                 {"\u0301bob", "用户名不能以附加在前一个字上的符号"},
+                                                 {"\u0301", "用户名不能以附加在前一个字上的符号"},
+                                                 // Names that show differently, each of one script or not, and a name
+                                                 // typed decomposed, which is kept composed.
+                                                 {"Ольга", ""},
+                                                 {"王小红", ""},
+                                                 {"tom", ""},
+                                                 {"Ελένη", ""},
+                                                 {"张 三", ""},
+                                                 {"Jose\u0301", ""}};
     for (const auto& [name, refusal] : cases) {
         Register(name, "a", "a");
         const QString told = Notices.Take().join('|');
         EXPECT_TRUE(refusal.isEmpty() ? told.isEmpty() : told.startsWith(refusal)) << name << ": " << told;
     }
-    EXPECT_EQ(Users().count(), 6);
+    EXPECT_EQ(Users().count(), std::size(existing) + 6);
     EXPECT_TRUE(QFileInfo(GetUserFolderPath(Folder.Path, "Jos\u00E9")).isDir());
     EXPECT_FALSE(QFile::exists(GetUserFolderPath(Folder.Path, "cafe\u0301")));
 
-    // The same rule for a registration that no dialog checked.
+    // The same rule for a registration that no dialog checked, and the length before the rules of folder names.
     CUserInfoTable accounts = Accounts();
-    for (const QString& name : {QString("cafe\u0301"), QString("\u0430lice"), QString("al\u00A0ice")})
+    const std::pair<QString, QString> unchecked[] = {{"cafe\u0301", "该用户名已被注册"},
+                                                     {"ΤΟΜ", lookalike("ΤΟΜ", "TOM")},
+                                                     {"ａｌｉｃｅ", lookalike("ａｌｉｃｅ", "alice")},
+                                                     {"\u0301bob", "用户名不能以附加在前一个字上的符号"},
+                                                     {"a/" + QString(237, u'b'), "用户名过长"}};
+    for (const auto& [name, refusal] : unchecked) {
         EXPECT_FALSE(RegisterUser(Folder.Path, accounts, name, "a", Folder.Password)) << name;
-    EXPECT_THAT(Notices.Take(), SizeIs(3));
-    EXPECT_EQ(CountAccounts(GetSharedDatabasePath(Folder.Path), Folder.Password), 6);
+        const QString told = Notices.Take().join('|');
+        EXPECT_TRUE(told.startsWith(refusal)) << name << ": " << told;
+    }
+    EXPECT_EQ(CountAccounts(GetSharedDatabasePath(Folder.Path), Folder.Password), std::size(existing) + 6);
+}
+
+TEST_F(Login, AccountsOfLookalikeNamesFromEarlierVersionsStayListedAndRemovable) {
+    // Stored before any rule told them apart: only a new account is refused.
+    CUserInfoTable accounts = Accounts();
+    for (const char* name : {"TOM", "ТОМ", "\u0301bob"})
+        ASSERT_TRUE(accounts.AddUser(name, "secret"));
+    Show();
+    ASSERT_EQ(Users().count(), 3);
+    EXPECT_THAT(Notices.Take(), IsEmpty());
+
+    Users().SetCurSel(1);
+    Try("secret", "removeUserButton");
+    EXPECT_EQ(Notices.Take().last(), "用户名:ТОМ 注销成功");
+    Show();
+    EXPECT_EQ(Users().count(), 2);
+    Users().SetCurSel(0);
+    Try("secret", "loginButton");
+    EXPECT_EQ(Dialog->result(), QDialog::Accepted);
 }

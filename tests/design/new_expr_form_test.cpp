@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "controls/views/grid_ctrl.h"
+#include "support/lookalike_names.h"
 #include "support/notice_recorder.h"
 #include "support/test_workspace.h"
 #include "support/widget_driver.h"
@@ -152,9 +153,12 @@ TEST_F(ExperimentPage, AValueWithALineBreakIsRefusedWithItsFieldsMessage) {
     StartWithWeightAndStrain();
     EnterRow(1, {"A", "2", "25", "C57"});
     for (const auto& [name, refusal] :
-         {std::pair{"旷场\n实验", "实验名称不能换行"}, std::pair{"旷场\t实验", "实验名称不能含有制表符等控制字符"}}) {
+         {std::pair{"旷场\n实验", "实验名称不能换行"}, std::pair{"旷场\t实验", "实验名称不能含有制表符等控制字符"},
+          std::pair{"旷场\u200B实验", "实验名称中有看不见的字符"}}) {
         PasteOver(NameEdit(), name);
-        EXPECT_THAT(Notices.Take(), ElementsAre(refusal));
+        const QStringList told = Notices.Take();
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].startsWith(refusal)) << told[0];
         EXPECT_EQ(NameEdit().text(), "x");
         EXPECT_EQ(Shared->CurrentExperiment->name, "x");
     }
@@ -233,4 +237,21 @@ TEST_F(ExperimentPage, TheNameIsFixedOnceStartedUnlessThereIsNone) {
     StartTrialOf("A-动物 1");
     TypeOver(NameEdit(), "late");
     EXPECT_EQ(Shared->CurrentExperiment->name, "late");
+}
+
+TEST_F(ExperimentPage, NoGroupNameReadsLikeAnothersAndTheComposedFormIsKept) {
+    TypeOver(NameEdit(), "x");
+    for (int row = 1; const QString& name : kListedNames)
+        EnterRow(row++, {name, "5"});
+    const int free = static_cast<int>(kListedNames.size()) + 1;
+    for (const auto& [name, stands] : kTypedNames) {
+        ASSERT_TRUE(PasteIntoCell(Grid(), free, kName, name));
+        EXPECT_EQ(Notices.Take().size(), stands ? 0 : 1) << name;
+        const GroupRecord* group = Shared->ExperimentGroups.FindGroupById(free - 1);
+        EXPECT_EQ(group ? group->name : QString(), stands ? NormalName(name) : QString()) << name;
+        EXPECT_EQ(Grid().GetCellText(free, kName), stands ? name : QString()) << name;
+        if (group)
+            EditCell(Grid(), free, kName, "");
+        EXPECT_THAT(Notices.Take(), testing::IsEmpty());
+    }
 }

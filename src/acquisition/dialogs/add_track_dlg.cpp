@@ -5,10 +5,10 @@
 #include "base/notice.h"
 #include "controls/look/page_parts.h"
 
-CAddTrackDlg::CAddTrackDlg(const QString& defaultName, NameTest isTaken, QWidget* parent)
+CAddTrackDlg::CAddTrackDlg(const QString& defaultName, QStringList takenNames, QWidget* parent)
     : CInputDialog("添加新轨迹", Picture::Track, parent),
       NameEdit(new QLineEdit(defaultName)),
-      IsTaken(std::move(isTaken)) {
+      TakenNames(std::move(takenNames)) {
     setObjectName("addTrackDialog");
     NameEdit->setObjectName("nameEdit");
     auto* form = new QFormLayout;
@@ -21,8 +21,10 @@ CAddTrackDlg::CAddTrackDlg(const QString& defaultName, NameTest isTaken, QWidget
 bool CAddTrackDlg::CheckInput() {
     if (GetName().trimmed().isEmpty())
         Notify("轨迹名称不能为空!", windowTitle());
-    else if (IsTaken(GetName()))
+    else if (TakenNames.contains(GetName()))
         Notify("该轨迹名称已经存在,请重新命名!", windowTitle());
+    else if (const QString refusal = NameRefusal(GetName(), TakenNames); !refusal.isEmpty())
+        Notify(refusal, windowTitle());
     else
         return true;
     return false;

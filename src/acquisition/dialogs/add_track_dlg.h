@@ -1,24 +1,22 @@
 #pragma once
 
-#include <functional>
-
 #include <QLineEdit>
 
+#include "base/names.h"
 #include "controls/dialogs/input_dialog.h"
 
-/// Asks for the name of a new trial, until it gets one that is neither empty nor taken.
+/// Asks for the name of a new trial, until it gets one that is neither empty nor taken, and that reads like none of
+/// the trials' names.
 class CAddTrackDlg : public CInputDialog {
 public:
-    using NameTest = std::function<bool(const QString&)>;
+    CAddTrackDlg(const QString& defaultName, QStringList takenNames, QWidget* parent);
 
-    CAddTrackDlg(const QString& defaultName, NameTest isTaken, QWidget* parent);
-
-    QString GetName() const { return NameEdit->text(); }
+    QString GetName() const { return NormalName(NameEdit->text()); }
 
 protected:
     bool CheckInput() override;
 
 private:
     QLineEdit* NameEdit;
-    NameTest IsTaken;
+    QStringList TakenNames;
 };

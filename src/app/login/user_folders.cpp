@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include "base/files.h"
+#include "base/names.h"
 #include "base/notice.h"
 #include "base/own_files.h"
 #include "base/text.h"
@@ -174,11 +175,9 @@ QString ProgramNameRefusal(const QString& user) {
     return QString("用户名“%1”已被程序占用:程序用这个名称命名自己的文件或目录,请换一个用户名").arg(user);
 }
 
-QString LookalikeNameRefusal(const QString& user) {
-    return QString(
-               "用户名“%1”容易与别的用户名混淆:不能含有普通空格以外的空白(如不换行空格),不能以组合附加符号开头,"
-               "也不能把拉丁字母与西里尔字母或希腊字母混用")
-        .arg(user);
+QString LookalikeNameRefusal(const QString& user, const QString& account) {
+    return QString("用户名“%1”与已注册的用户名“%2”看起来一样(%3),在登录列表中无法区分,请换一个用户名")
+        .arg(user, account, LookalikeDetail(user, account));
 }
 
 bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const QString& typed, const QString& password,
@@ -188,18 +187,24 @@ bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const 
         Notify(refusal);
         return false;
     }
-    if (!UserInfoRecord::IsUsableName(user) || !FitsBytes(user, UserInfoRecord::kMaxNameBytes)) {
-        Notify(QString("用户名%1不能用作目录名").arg(user));
+    if (!FitsBytes(user, UserInfoRecord::kMaxNameBytes)) {
+        Notify(QString("用户名过长:最多%1个英文字符或%2个汉字")
+                   .arg(UserInfoRecord::kMaxNameBytes)
+                   .arg(UserInfoRecord::kMaxNameBytes / 2));
         return false;
     }
-    if (UserInfoRecord::MayLookLikeAnother(user)) {
-        Notify(LookalikeNameRefusal(user));
+    if (const QString refusal = NameFormRefusal(user, "用户名"); !refusal.isEmpty()) {
+        Notify(refusal);
+        return false;
+    }
+    if (!UserInfoRecord::IsUsableName(user)) {
+        Notify(QString("用户名%1不能用作目录名").arg(user));
         return false;
     }
     // A table that cannot be read refuses the account itself, and says why.
     const auto listed = accounts.ListUsers();
-    if (listed && std::ranges::any_of(*listed, [&](const UserInfoRecord& account) { return account.HasName(user); })) {
-        Notify("该用户名已被注册");
+    if (const UserInfoRecord* namesake = listed ? FindNamesake(*listed, user) : nullptr) {
+        Notify(namesake->HasName(user) ? QString("该用户名已被注册") : LookalikeNameRefusal(user, namesake->name));
         return false;
     }
     if (!QFile::exists(GetSharedDatabasePath(programFolder))) {

@@ -25,8 +25,8 @@ using AccountStepHook = std::function<void(AccountStep)>;
 /// or in them; empty when it can.
 QString ProgramNameRefusal(const QString& user);
 
-/// Why registration cannot take a name that could pass for another one.
-QString LookalikeNameRefusal(const QString& user);
+/// Why registration cannot take a name that reads like the name of an account that is there.
+QString LookalikeNameRefusal(const QString& user, const QString& account);
 
 /// Adds the account with a new folder of its own, under the name's normal form. Refuses a name whose folder, or
 /// anything else at its path, is there already: what the program did not make is never handed to a new account. On

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 
 #include "app/login/user_folders.h"
+#include "base/names.h"
 #include "base/notice.h"
+#include "base/text.h"
 #include "controls/look/page_parts.h"
 
 namespace {
@@ -48,23 +50,28 @@ QString CUserRegDlg::GetPassword() const {
 
 bool CUserRegDlg::CheckInput() {
     const QString name = GetUserName();
-    if (std::ranges::any_of(Users, [&](const UserInfoRecord& user) { return user.HasName(name); }))
-        Notify("该用户名已被注册", kCaption);
+    if (const UserInfoRecord* namesake = FindNamesake(Users, name))
+        Notify(namesake->HasName(name) ? QString("该用户名已被注册") : LookalikeNameRefusal(name, namesake->name),
+               kCaption);
     else if (GetPassword() == name)
         Notify("用户名与密码内容不能相同", kCaption);
     else if (GetPassword() != ConfirmEdit->text())
         Notify("两次输入的密码不一致", kCaption);
+    // The limit first: a name that is too long is not to be mended character by character.
+    else if (!FitsBytes(name, UserInfoRecord::kMaxNameBytes))
+        Notify(QString("用户名过长:最多%1个英文字符或%2个汉字")
+                   .arg(UserInfoRecord::kMaxNameBytes)
+                   .arg(UserInfoRecord::kMaxNameBytes / 2),
+               kCaption);
+    else if (const QString form = NameFormRefusal(name, "用户名"); !form.isEmpty())
+        Notify(form, kCaption);
     else if (!UserInfoRecord::IsUsableName(name))
-        Notify(
-            R"(用户名将用作目录名:不能为空,不能是“.”或“..”,首尾不能有空格,也不能含有 / \ : * ? " < > | 等字符或看不见的字符(如零宽空格、文字方向控制符))",
-            kCaption);
-    else if (UserInfoRecord::MayLookLikeAnother(name))
-        Notify(LookalikeNameRefusal(name), kCaption);
+        Notify(R"(用户名将用作目录名:不能为空,不能是“.”或“..”,也不能含有 / \ : * ? " < > | 等字符)", kCaption);
     else if (const QString refusal = ProgramNameRefusal(name); !refusal.isEmpty())
         Notify(refusal, kCaption);
     else if (GetPassword().isEmpty())
         Notify("密码为空", kCaption);
     else
-        return CheckNameLength(name, UserInfoRecord::kMaxNameBytes, kCaption);
+        return true;
     return false;
 }

@@ -1,5 +1,6 @@
 #include "controls/dialogs/input_dialog.h"
 
+#include "base/names.h"
 #include "base/notice.h"
 #include "base/text.h"
 #include "controls/buttons/shade_button.h"
@@ -22,6 +23,16 @@ bool CheckNameLength(const QString& name, int maxBytes, const QString& caption) 
     else
         return true;
     return false;
+}
+
+bool CheckName(const QString& name, int maxBytes, const QString& caption, const QStringList& others) {
+    if (!CheckNameLength(name, maxBytes, caption))
+        return false;
+    if (const QString refusal = NameRefusal(name, others); !refusal.isEmpty()) {
+        Notify(refusal, caption);
+        return false;
+    }
+    return true;
 }
 
 CInputDialog::CInputDialog(const QString& caption, Picture icon, QWidget* parent)

@@ -8,6 +8,10 @@
 /// Whether a name that the operator entered fits its field: on one line, without a tab, a NUL or another control
 /// character, and within its code page bytes. If not, the operator is told.
 bool CheckNameLength(const QString& name, int maxBytes, const QString& caption);
+/// CheckNameLength, then whether the name can stand among the others of its list (NameRefusal): without invisible
+/// characters, blanks at either end or a leading combining mark, and reading like none of them. If not, the operator
+/// is told.
+bool CheckName(const QString& name, int maxBytes, const QString& caption, const QStringList& others = {});
 
 /// The base of the modal input dialogs: a content area above the buttons "okButton" and "cancelButton".
 /// It opens with the focus in the first field of the content.

@@ -7,6 +7,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include "base/names.h"
 #include "base/notice.h"
 #include "controls/look/look.h"
 #include "controls/video/zone_info_input_dlg.h"
@@ -49,6 +50,18 @@ bool HasArea(const CZoneShape& zone) {
 
 bool IsPlainLeftDrag(const QMouseEvent& event) {
     return event.buttons() == Qt::LeftButton && !(event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+}
+
+/// The names of the channel's zones and of its outline's cells, which a new zone's name must not read like.
+QStringList ZoneNames(const CZoneMap& zones, const QString& channel) {
+    QStringList names;
+    if (const auto shown = zones.GetAll().find(channel); shown != zones.GetAll().end())
+        for (const ZoneHandle& zone : shown->second) {
+            names << zone->GetName();
+            if (zone->Attribute == ZoneAttribute::Outline)
+                names << zone->GetCellNames();
+        }
+    return names;
 }
 
 }  // namespace
@@ -409,6 +422,8 @@ bool CMyVideoDisplayWindow::MayAdd(const QString& channel, const QString& name, 
         Notify("请先创建平台轮廓图", "平台轮廓图");
     else if (VideoZones.Contains(channel, name) || (outline && outline->GetCellNames().contains(name)))
         Notify("不能为两个图元取同样的名字!", "图元命名");
+    else if (const std::optional<QString> other = FindLookalike(name, ZoneNames(VideoZones, channel)))
+        Notify(LookalikeRefusal(name, *other), "图元命名");
     else
         return true;
     return false;

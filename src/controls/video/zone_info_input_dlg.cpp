@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "base/names.h"
 #include "base/notice.h"
 #include "base/text.h"
 #include "controls/color_group_box.h"
@@ -49,7 +50,7 @@ CZoneInfoInputDlg::CZoneInfoInputDlg(QWidget* parent)
 }
 
 QString CZoneInfoInputDlg::GetName() const {
-    return NameEdit->text();
+    return NormalName(NameEdit->text());
 }
 
 ZoneAttribute CZoneInfoInputDlg::GetAttribute() const {
@@ -61,5 +62,5 @@ bool CZoneInfoInputDlg::CheckInput() {
         Notify("请为新添加的图元命名", "图元");
         return false;
     }
-    return CheckNameLength(GetName(), kNameBytes, "图元");
+    return CheckName(GetName(), kNameBytes, "图元");
 }

@@ -13,7 +13,7 @@ CAddPlatformChannelDlg::CAddPlatformChannelDlg(const QString& name, QWidget* par
 
 bool CAddPlatformChannelDlg::CheckInput() {
     if (!GetName().isEmpty())
-        return CheckNameLength(GetName(), kNameBytes, "新建通道");
+        return CheckName(GetName(), kNameBytes, "新建通道");
     Notify("通道名称不能为空", "新建通道");
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "base/names.h"
 #include "controls/dialogs/input_dialog.h"
 
 /// Asks for the name of a new channel.
@@ -9,7 +10,7 @@ class CAddPlatformChannelDlg : public CInputDialog {
 public:
     explicit CAddPlatformChannelDlg(const QString& name, QWidget* parent = nullptr);
 
-    QString GetName() const { return NameEdit->text(); }
+    QString GetName() const { return NormalName(NameEdit->text()); }
 
 private:
     bool CheckInput() override;

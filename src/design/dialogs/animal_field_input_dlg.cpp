@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QPlainTextEdit>
 
+#include "base/names.h"
 #include "base/notice.h"
 #include "design/dialogs/form_parts.h"
 #include "persistence/formats/ini_file.h"
@@ -37,13 +38,13 @@ CAnimalFieldInputDlg::CAnimalFieldInputDlg(QWidget* parent)
 }
 
 CAnimalField CAnimalFieldInputDlg::GetField() const {
-    return {NameEdit->text(), NumericRadio->isChecked() ? FieldType::Numeric : FieldType::Text, UnitEdit->text(),
-            DescriptionEdit->toPlainText()};
+    return {NormalName(NameEdit->text()), NumericRadio->isChecked() ? FieldType::Numeric : FieldType::Text,
+            UnitEdit->text(), DescriptionEdit->toPlainText()};
 }
 
 bool CAnimalFieldInputDlg::CheckInput() {
     if (!NameEdit->text().isEmpty())
-        return CheckNameLength(NameEdit->text(), CIniFile::kMaxNameBytes, "动物属性");
+        return CheckName(GetField().Name, CIniFile::kMaxNameBytes, "动物属性");
     Notify("请输入属性名", "动物属性");
     return false;
 }

@@ -4,6 +4,7 @@
 
 #include <QGridLayout>
 
+#include "base/names.h"
 #include "base/notice.h"
 #include "base/text.h"
 #include "controls/color_group_box.h"
@@ -49,7 +50,7 @@ CellNamesDlg::CellNamesDlg(int side, const QString& caption, Picture icon, const
 QStringList CellNamesDlg::GetZoneNames() const {
     QStringList names;
     for (const QLineEdit* edit : Edits)
-        names << edit->text();
+        names << NormalName(edit->text());
     return names;
 }
 
@@ -60,7 +61,7 @@ bool CellNamesDlg::CheckInput() {
         Notify("请为每个子区域命名", windowTitle());
         return false;
     }
-    if (names.removeDuplicates() > 0) {
+    if (QStringList(names).removeDuplicates() > 0) {
         Notify("各区域命名不能重复", windowTitle());
         return false;
     }
@@ -68,8 +69,14 @@ bool CellNamesDlg::CheckInput() {
         Notify("不能为两个图元取同样的名字!", "图元命名");
         return false;
     }
-    return std::ranges::all_of(names,
-                               [&](const QString& name) { return CheckNameLength(name, kNameBytes, windowTitle()); });
+    // Each cell beside the channel's other zones and the cells before it.
+    QStringList others = TakenNames;
+    for (const QString& name : names) {
+        if (!CheckName(name, kNameBytes, windowTitle(), others))
+            return false;
+        others << name;
+    }
+    return true;
 }
 
 CCrossZoneInputDlg::CCrossZoneInputDlg(QWidget* parent)

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 
+#include "base/names.h"
 #include "base/notice.h"
 #include "base/text.h"
 #include "controls/color_group_box.h"
@@ -40,7 +41,7 @@ CEventAndOptionInputDlg::CEventAndOptionInputDlg(const CPlatform& platform, QWid
 }
 
 CEventOption CEventAndOptionInputDlg::GetTrigger() const {
-    return {NameEdit->text(), ZoneCombo->currentText(), SecondsEdit->GetValue().value()};
+    return {NormalName(NameEdit->text()), ZoneCombo->currentText(), SecondsEdit->GetValue().value()};
 }
 
 bool CEventAndOptionInputDlg::CheckInput() {
@@ -50,5 +51,5 @@ bool CEventAndOptionInputDlg::CheckInput() {
         Notify("请在下拉列表中选择关联区域", "事件属性");
         return false;
     }
-    return CheckNameLength(NameEdit->text(), kNameBytes, "事件属性");
+    return CheckName(GetTrigger().EventName, kNameBytes, "事件属性");
 }

@@ -24,6 +24,6 @@ bool CNewPlatformDlg::CheckInput() {
     else if (namesake != StoredNames.end())
         Notify(QString("平台名不能重复:平台%1已经存在!").arg(*namesake), "平台");
     else
-        return CheckNameLength(name, kNameBytes, "实验平台");
+        return CheckName(name, kNameBytes, "实验平台", StoredNames);
     return false;
 }

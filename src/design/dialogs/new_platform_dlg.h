@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "base/names.h"
 #include "controls/dialogs/input_dialog.h"
 
 /// Asks for a platform name that no stored platform has, whatever its case. The name is kept as typed.
@@ -11,7 +12,7 @@ public:
 
     CNewPlatformDlg(Purpose purpose, QStringList storedNames, QWidget* parent = nullptr);
 
-    QString GetName() const { return NameEdit->text(); }
+    QString GetName() const { return NormalName(NameEdit->text()); }
 
 private:
     bool CheckInput() override;

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 
+#include "base/names.h"
 #include "base/text.h"
 #include "design/dialogs/form_parts.h"
 
@@ -29,10 +30,10 @@ CTimeSegmentInputDlg::CTimeSegmentInputDlg(const TimeSegment& proposal, QWidget*
 }
 
 TimeSegment CTimeSegmentInputDlg::GetSegment() const {
-    return {NameEdit->text(), StartEdit->GetValue().value(), EndEdit->GetValue().value()};
+    return {NormalName(NameEdit->text()), StartEdit->GetValue().value(), EndEdit->GetValue().value()};
 }
 
 bool CTimeSegmentInputDlg::CheckInput() {
-    return CheckNameLength(NameEdit->text(), kNameBytes, windowTitle()) && StartEdit->CheckValue() &&
+    return CheckName(NormalName(NameEdit->text()), kNameBytes, windowTitle()) && StartEdit->CheckValue() &&
            EndEdit->CheckValue();
 }

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 
+#include "base/names.h"
 #include "base/text.h"
 #include "controls/look/look.h"
 
@@ -71,7 +72,8 @@ void GroupGrid::SetFields(const std::vector<CAnimalField>& fields) {
 }
 
 GroupRecord GroupGrid::ReadGroup(int id) const {
-    GroupRecord group{id, GetCellText(RowOf(id), kNameColumn), LeadingInt(GetCellText(RowOf(id), kCountColumn))};
+    GroupRecord group{id, NormalName(GetCellText(RowOf(id), kNameColumn)),
+                      LeadingInt(GetCellText(RowOf(id), kCountColumn))};
     for (int column = kFirstFieldColumn; column < GetColumnCount(); ++column)
         group.attributeValues << GetCellText(RowOf(id), column);
     return group;

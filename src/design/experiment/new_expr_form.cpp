@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "base/names.h"
 #include "base/notice.h"
 #include "base/text.h"
 #include "controls/dialogs/input_dialog.h"
@@ -78,13 +79,17 @@ void CNewExprForm::OnNameChanged(const QString& name) {
     NamedLate = NamedLate || (Shared.ExperimentStarted && experiment.name.isEmpty());
     if (Shared.ExperimentStarted && !NamedLate)
         return Notify("实验已经开始,不能修改实验名称", "提示");
-    if (HasControlCharacter(name)) {
-        Notify(HasLineBreak(name) ? "实验名称不能换行" : "实验名称不能含有制表符等控制字符", "提示");
+    // Typed a key at a time, it may end in a blank for a while; only what no key types is refused.
+    if (HasInvisibleCharacter(name)) {
+        Notify(HasLineBreak(name)          ? QString("实验名称不能换行")
+               : HasControlCharacter(name) ? QString("实验名称不能含有制表符等控制字符")
+                                           : NameFormRefusal(name, "实验名称"),
+               "提示");
         return NameEdit->setText(experiment.name);
     }
 
     Grid->SetEditable(true);
-    experiment.SetName(name);
+    experiment.SetName(NormalName(name));
     Shared.StoreExperimentPart(ExperimentPart::Name);
     emit WM_EXPERIMENT_INFO_CHANGED(ExperimentInfo::Name);
 }
@@ -100,9 +105,13 @@ void CNewExprForm::OnDescriptionChanged() {
 void CNewExprForm::OnGroupNameEdited(int id) {
     const QString name = Grid->ReadGroup(id).name;
     const GroupRecord* namesake = Shared.ExperimentGroups.FindGroupByName(name);
+    QStringList others;
+    for (const GroupRecord& group : Shared.ExperimentGroups.GetGroups())
+        if (group.id != id && !group.name.isEmpty())
+            others << group.name;
     if (namesake && namesake->id != id)
         Notify("不能创建两个同名的动物分组", kWarning);
-    else if (CheckNameLength(name, kNameBytes, kWarning))
+    else if (CheckName(name, kNameBytes, kWarning, others))
         return StoreGroup(id);
 
     const GroupRecord* stored = Shared.ExperimentGroups.FindGroupById(id);

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "base/names.h"
 #include "controls/dialogs/input_dialog.h"
 
 namespace {
@@ -16,8 +17,8 @@ char LetterOf(int row) {
 
 }  // namespace
 
-CEventSettingDlg::CEventSettingDlg(CEventKeySet& keys)
-    : SettingPanel("manualKeysPanel"), Keys(keys), List(new CMyList(kColumns)) {
+CEventSettingDlg::CEventSettingDlg(CEventKeySet& keys, OtherKeyNames otherNames)
+    : SettingPanel("manualKeysPanel"), Keys(keys), OtherNames(std::move(otherNames)), List(new CMyList(kColumns)) {
     AddExplanation(
         "测试时按住选用的字母键，可手动记录理毛、直立等行为。双击可填写名称和描述。同一个字母只能用于一个通道。实验开始后，或平台下已保存了测试时，不能再修改：已记录的行为按名称统计。");
     List->setObjectName("keyList");
@@ -45,9 +46,16 @@ void CEventSettingDlg::FillKeyList() {
 }
 
 void CEventSettingDlg::StoreKeyRow(int row) {
-    const QString name = List->GetItemText(row, kNameColumn);
+    const QString name = NormalName(List->GetItemText(row, kNameColumn));
     const QString description = List->GetItemText(row, kDescriptionColumn);
-    if (CheckNameLength(name, EventKeyEntry::kMaxNameBytes, "事件名称") &&
+    QStringList others = OtherNames ? OtherNames() : QStringList();
+    // For the other keys of this channel as well.
+    for (int other = 0; other < CEventKeySet::kKeyCount; ++other)
+        if (other != row)
+            others << Keys.Get(LetterOf(other)).Name;
+    others.removeAll(name);
+    others.removeAll(QString());
+    if (CheckName(name, EventKeyEntry::kMaxNameBytes, "事件名称", others) &&
         CheckNameLength(description, EventKeyEntry::kMaxDiscriptionBytes, "事件描述")) {
         Keys.Set(List->GetCheck(row), LetterOf(row), name, description);
         emit WM_EVENT_KEYS_CHANGED();

@@ -126,7 +126,15 @@ void SettingsTree::AddChannelPages(const ChannelHandle& channel) {
         AddRulerPage();
     AddPage(item, Node::Other, "跟踪参数", Picture::Thresholds, MakeThresholdsPanel(channel));
 
-    auto* keys = new CEventSettingDlg(channel->EventKeys);
+    const auto otherNames = [this, channel] {
+        QStringList names;
+        for (const ChannelHandle& other : Editor.GetPlatform().GetChannels())
+            if (other != channel)
+                for (char key = 'A'; key < 'A' + CEventKeySet::kKeyCount; ++key)
+                    names << other->EventKeys.Get(key).Name;
+        return names;
+    };
+    auto* keys = new CEventSettingDlg(channel->EventKeys, otherNames);
     connect(keys, &CEventSettingDlg::WM_EVENT_KEYS_CHANGED, &Editor,
             [this, channel] { Editor.OnEventKeysChanged(*channel); });
     scrollToItem(AddPage(item, Node::Other, "行为记录", Picture::ManualEvents, keys));

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "base/names.h"
 #include "base/notice.h"
 #include "design/dialogs/add_platform_channel_dlg.h"
 #include "design/dialogs/animal_field_input_dlg.h"
@@ -54,8 +55,13 @@ void TreeCommands::OnAddChannel() {
     CAddPlatformChannelDlg dialog("通道", &Tree);
     if (!Locks.Allows(DesignCommand::AddChannel) || !dialog.DoModal())
         return;
+    QStringList channels;
+    for (const ChannelHandle& channel : Editor.GetPlatform().GetChannels())
+        channels << channel->ChannelName;
     if (Editor.GetPlatform().HasChannel(dialog.GetName()))
         Notify("通道名不能重复!", "添加通道");
+    else if (const std::optional<QString> other = FindLookalike(dialog.GetName(), channels))
+        Notify(LookalikeRefusal(dialog.GetName(), *other), "添加通道");
     else
         Tree.AddChannelPages(Editor.AddChannel(dialog.GetName()));
 }
@@ -76,6 +82,11 @@ void TreeCommands::OnAddAnimalField() {
     const CAnimalField field = dialog.GetField();
     if (Editor.GetPlatform().HasField(field.Name))
         return Notify("不能为两个动物属性项取相同的名字", "添加动物属性");
+    QStringList fields;
+    for (const CAnimalField& other : Editor.GetPlatform().GetFields())
+        fields << other.Name;
+    if (const std::optional<QString> other = FindLookalike(field.Name, fields))
+        return Notify(LookalikeRefusal(field.Name, *other), "添加动物属性");
     Editor.AddField(field);
     Tree.AddFieldPage(field);
 }
@@ -111,6 +122,11 @@ void TreeCommands::OnAddTimeSegment() {
     const TimeSegment segment = dialog.GetSegment();
     if (Editor.GetPlatform().FindTimeSegment(segment.Name))
         return Notify("不能为两个时间分段项取相同的名字", "添加时间分段");
+    QStringList segments;
+    for (const TimeSegment& other : Editor.GetPlatform().GetTimeSegments())
+        segments << other.Name;
+    if (const std::optional<QString> other = FindLookalike(segment.Name, segments))
+        return Notify(LookalikeRefusal(segment.Name, *other), "添加时间分段");
     Editor.AddTimeSegment(segment);
     Tree.AddTimeSegmentPage(segment);
 }

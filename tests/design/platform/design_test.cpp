@@ -1,3 +1,4 @@
+#include <QColorDialog>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -6,6 +7,7 @@
 #include <QTest>
 
 #include "page_fixture.h"
+#include "support/lookalike_names.h"
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -475,4 +477,71 @@ TEST_F(PlatformPage, AddsAndDeletesTimeSegmentsAndRefusesRepeatedNames) {
     UseMenu({"segment"}, "删除时间分段");
     EXPECT_THAT(Platform().GetTimeSegments(), IsEmpty());
     EXPECT_EQ(changes, 2);
+}
+
+TEST_F(PlatformPage, NoNameOfTheDesignReadsLikeAnotherOfItsList) {
+    LoadArena([](CPlatform& platform) {
+        CPlatformChannel& channel = *platform.GetChannelAt(0);
+        for (int index = 0; const QString& name : kListedNames) {
+            channel.AddZone(RectZone(name, ZoneAttribute::General, 50 + 10 * index, 70, 90 + 10 * index, 110));
+            platform.AddField({name, FieldType::Text});
+            AddArena(platform, name, 350, 60, 620, 420)
+                .EventKeys.Set(false, static_cast<char>('A' + index++), name, {});
+        }
+    });
+    for (const QString& name : kListedNames)
+        UseMenu({"数据分析"}, "添加时间分段", {EnterName(name)});
+    ASSERT_THAT(Notices.Take(), IsEmpty());
+
+    const auto typeName = [](const QString& name, const QString& attribute = {}) -> ModalStep {
+        return [=](QWidget& dialog) {
+            if (!attribute.isEmpty())
+                Click(dialog, attribute + "Radio");
+            PasteOver(Find(dialog, "nameEdit"), name);
+            Click(dialog, "okButton");
+            if (dialog.isVisible())
+                Click(dialog, "cancelButton");
+        };
+    };
+    const std::pair<const char*, std::function<int(const QString&)>> paths[] = {
+        {"channel",
+         [&](const QString& name) {
+             UseMenu({"视频通道"}, "添加通道", {typeName(name)});
+             return Platform().GetChannelCount();
+         }},
+        {"field",
+         [&](const QString& name) {
+             UseMenu({"动物属性"}, "添加动物属性项", {typeName(name)});
+             return Platform().GetFieldCount();
+         }},
+        {"time segment",
+         [&](const QString& name) {
+             UseMenu({"数据分析"}, "添加时间分段", {typeName(name)});
+             return static_cast<int>(Platform().GetTimeSegments().size());
+         }},
+        {"zone", [&](const QString& name) {
+             Select({"左", "图元设置"});
+             Press("rectangleButton", {[](QWidget& dialog) { dynamic_cast<QColorDialog&>(dialog).accept(); }});
+             RunModal([&] { DragInVideo({{150, 150}, {200, 200}}); }, {typeName(name, "general")});
+             return static_cast<int>(Channel().GetAllZones().size());
+         }}};
+    for (const auto& [path, add] : paths)
+        for (int row = 0; const auto& [name, stands] : kTypedNames) {
+            // A name of its own first, which shows that the path takes names.
+            const int before = add(QString("再来%1").arg(row++));
+            ASSERT_THAT(Notices.Take(), IsEmpty()) << path;
+            EXPECT_EQ(add(name), before + (stands ? 1 : 0)) << path << ": " << name;
+            EXPECT_EQ(Notices.Take().size(), stands ? 0 : 1) << path << ": " << name;
+        }
+
+    // A key may take another channel's key's very name, with which both count as one behaviour.
+    Select({"左", "行为记录"});
+    auto& keys = Find<QTableView>(*Widget, "keyList");
+    for (const auto& [name, stands] : kTypedNames) {
+        const bool standsHere = stands || kListedNames.contains(NormalName(name));
+        EditCell(keys, 0, 2, "理毛");
+        EditCell(keys, 0, 2, name);
+        EXPECT_EQ(Channel().EventKeys.Get('A').Name, standsHere ? NormalName(name) : "理毛") << name;
+        EXPECT_EQ(Notices.Take().size(), standsHere ? 0 : 1) << name;
+    }
 }

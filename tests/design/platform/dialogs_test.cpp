@@ -4,8 +4,10 @@
 
 #include "design/dialogs/add_platform_channel_dlg.h"
 #include "design/dialogs/animal_field_input_dlg.h"
+#include "design/dialogs/cell_names_dlg.h"
 #include "design/dialogs/event_and_option_input_dlg.h"
 #include "design/dialogs/new_platform_dlg.h"
+#include "support/lookalike_names.h"
 #include "support/model_builders.h"
 #include "support/notice_recorder.h"
 #include "support/widget_driver.h"
@@ -35,6 +37,16 @@ TEST(TriggerDialog, OffersTheFirstChannelsZonesAndNeedsOne) {
     for (int entry = 0; entry < list.count(); ++entry)
         offered << list.itemText(entry);
     EXPECT_THAT(offered, ElementsAre("兴趣", "优先", "一般", "场地"));
+
+    // The event's name is a heading of the results too.
+    CEventAndOptionInputDlg named(platform);
+    ShowWindow(named);
+    for (const QString& name : {QString("理毛\u200B"), QString("理毛 "), QString("理毛")}) {
+        PasteOver(Find(named, "nameEdit"), name);
+        Click(named, "okButton");
+    }
+    EXPECT_EQ(notices.Take().size(), 2);
+    EXPECT_FALSE(named.isVisible());
 }
 
 TEST(AnimalFieldDialog, ATextFieldHasNoUnit) {
@@ -76,4 +88,43 @@ TEST(NameDialogs, TakePlatformAndChannelNamesOnOneLineWithinTheirBytesAndAsTyped
     Click(channel, "okButton");
     EXPECT_FALSE(channel.isVisible());
     EXPECT_THAT(notices.Take(), testing::IsEmpty());
+}
+
+TEST(NameDialogs, APlatformNameReadsLikeNoStoredOne) {
+    NoticeRecorder notices;
+    for (const auto& [name, stands] : kTypedNames) {
+        CNewPlatformDlg dialog(CNewPlatformDlg::Purpose::SaveAs, kListedNames);
+        ShowWindow(dialog);
+        PasteOver(Find(dialog, "nameEdit"), name);
+        Click(dialog, "okButton");
+        // Letter case does not tell platforms apart.
+        const bool standsHere = stands && !kListedNames.contains(name, Qt::CaseInsensitive);
+        EXPECT_EQ(dialog.isVisible(), !standsHere) << name;
+        EXPECT_EQ(notices.Take().size(), standsHere ? 0 : 1) << name;
+        if (standsHere) {
+            EXPECT_EQ(dialog.GetName(), name);
+        }
+    }
+}
+
+TEST(NameDialogs, SplitCellsReadLikeNoOtherZoneNorEachOther) {
+    NoticeRecorder notices;
+    for (const auto& [name, stands] : kTypedNames) {
+        CCrossZoneInputDlg dialog;
+        dialog.SetTakenNames(kListedNames);
+        ShowWindow(dialog);
+        PasteOver(Find(dialog, "cell4Edit"), name);
+        Click(dialog, "okButton");
+        EXPECT_EQ(dialog.isVisible(), !stands) << name;
+        EXPECT_EQ(notices.Take().size(), stands ? 0 : 1) << name;
+        EXPECT_EQ(dialog.GetZoneNames().back(), NormalName(name));
+    }
+    CCrossZoneInputDlg dialog;
+    ShowWindow(dialog);
+    PasteOver(Find(dialog, "cell4Edit"), "LeftT\u043Ep");
+    Click(dialog, "okButton");
+    EXPECT_THAT(
+        notices.Take(),
+        ElementsAre(
+            "名称“LeftT\u043Ep”与已有的“LeftTop”看起来一样(其中U+043E 像“o”,字形相同或相近而字符不同),容易混淆,请换一个名称"));
 }
