@@ -13,6 +13,7 @@
 
 #include <gmock/gmock.h>
 
+#include "support/cut_recordings.h"
 #include "support/notice_recorder.h"
 #include "support/printers.h"
 #include "support/test_program_folder.h"
@@ -292,6 +293,42 @@ TEST(Recordings, ACutOffOrDamagedFileIsMeasuredByTheFramesWhollyInIt) {
         const RecordingLength length = MeasureRecording(path);
         EXPECT_FALSE(length.Finished);
         EXPECT_EQ(length.Seconds, seconds);
+    }
+}
+
+TEST(Recordings, ACutOffFileIsMeasuredThroughAllItsPartsUpToTheFirstPlaceThatHoldsNoChunk) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("cut.avi");
+    const RecordingPieces pieces = RecordPieces(30);
+    ASSERT_GT(pieces.Frames.size(), 0);
+    const QByteArray open("\xff\xff\xff\xff", 4);
+    QByteArray header = pieces.Header;
+    header.replace(4, 4, open);
+    // A frame that the disk kept from an earlier file, beyond the zeros of a power cut.
+    const QByteArray stale = pieces.Frames.left(pieces.Frames.indexOf("00dc", 8));
+    const qint64 zeros = qint64{64} << 20;
+    const auto cutOnce = [&](bool withZeros) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(header + "LIST" + open + "movi") < 0 ||
+            file.write(withZeros ? pieces.Frames : pieces.Frames.chopped(10)) < 0 ||
+            (withZeros && !file.resize(file.size() + zeros)) || !file.seek(file.size()) ||
+            file.write(withZeros ? stale : QByteArray()) < 0)
+            return -1;
+        return pieces.FrameCount - (withZeros ? 0 : 1);
+    };
+    const std::pair<const char*, std::function<int()>> files[] = {
+        {"cut off in its last frame", [&] { return cutOnce(false); }},
+        {"64 MB of zeros and a stale frame after the cut", [&] { return cutOnce(true); }},
+        {"killed in its second part, after a gigabyte", [&] { return WriteExtendedCut(path, pieces, 1 << 30, false); }},
+        {"the same, with zeros", [&] { return WriteExtendedCut(path, pieces, 1 << 30, false, zeros); }},
+    };
+    for (const auto& [what, write] : files) {
+        SCOPED_TRACE(what);
+        const int frames = write();
+        ASSERT_GT(frames, 0);
+        const RecordingLength length = MeasureRecording(path);
+        EXPECT_FALSE(length.Finished);
+        EXPECT_DOUBLE_EQ(length.Seconds.value_or(0), frames / 15.0);
     }
 }
 
