@@ -11,14 +11,15 @@
 #include <QSaveFile>
 
 #include "base/own_files.h"
-#include "persistence/tables/track_record_table.h"
 #include "video/avi_length.h"
 
 namespace {
 
-/// A recording whose playing time falls short of its trial's by more than this is told, in seconds. The recorder
-/// pads each whole second to the frame rate, but not the last one, which may hold a single frame.
-constexpr double kLastSecond = 1.0;
+/// A recording whose playing time falls short of its trial's by more than this is told, in seconds. The recorder gives
+/// each frame its place in the file by its time, up to the frame that ended the test, so a whole recording plays at
+/// least as long as each of its trials; this is less than a frame of the camera's 15 a second, and more than the
+/// rounding of a stored duration.
+constexpr double kRounding = 0.05;
 /// How much of the account the box shows itself, in characters; the rest is in the text file.
 constexpr int kShownCharacters = 400;
 constexpr auto kReportName = "录像检查.txt";
@@ -62,24 +63,36 @@ QString Seconds(double seconds) {
 
 }  // namespace
 
-RecordingCheck CheckRecordings(CDbConnection& connection, const QString& userDataFolder) {
-    std::vector<CTrackRecordTable::RecordedTrial> trials;
-    if (!connection.IsOpen() || !connection.Atomically(u"读取录像文件名称异常", [&] {
-            trials = CTrackRecordTable(connection).LoadRecordedTrials();
-        }))
+QString FindTrialRecording(const QString& storedName, const QString& userDataFolder) {
+    if (storedName.isEmpty())
         return {};
+    const QString folder = QDir::cleanPath(QDir(userDataFolder).absolutePath());
+    const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(storedName));
+    if (path.startsWith(folder + '/'))
+        return path;
+    const QStringList steps = path.split('/');
+    const QString user = QFileInfo(folder).fileName();
+    for (qsizetype step = steps.size() - 2; step >= 1; --step)
+        if (steps[step] == u"Video" && steps[step - 1] == user)
+            return folder + '/' + steps.mid(step).join('/');
+    return {};
+}
 
-    const QDir userFolder(userDataFolder);
+RecordingCheck CheckRecordings(std::span<const RecordedTrial> trials, const QString& userDataFolder) {
+    const QString folder = QDir::cleanPath(QDir(userDataFolder).absolutePath());
+    const QDir userFolder(folder);
     std::map<QString, FoundFile> files;
-    if (const QString video = userDataFolder + "/Video"; KindAt(video) == PathKind::Folder)
+    if (const QString video = folder + "/Video"; KindAt(video) == PathKind::Folder)
         FindRecordings(video, files);
 
     RecordingCheck check;
     std::map<FileId, QString> named;              ///< The files that trials name, by what they are.
     std::map<QString, RecordingLength> measured;  ///< Trials that shared a recording name it alike.
-    for (const auto& trial : trials) {
-        const QString path = QDir::cleanPath(userFolder.absoluteFilePath(trial.VideoFileName));
-        TrialRecording recording{trial.TrackName, userFolder.relativeFilePath(path), trial.Duration};
+    for (const RecordedTrial& trial : trials) {
+        const QString path = FindTrialRecording(trial.VideoFileName, folder);
+        const QString shown = path.isEmpty() ? QDir::cleanPath(userFolder.absoluteFilePath(trial.VideoFileName))
+                                             : userFolder.relativeFilePath(path);
+        TrialRecording recording{trial.TrackName, shown, trial.Duration};
         const auto file = files.find(path);
         if (file == files.end()) {
             check.Missing.push_back(recording);
@@ -93,7 +106,8 @@ RecordingCheck CheckRecordings(CDbConnection& connection, const QString& userDat
         const RecordingLength& length = known->second;
         recording.RecordedSeconds = length.Seconds;
         recording.Finished = length.Finished;
-        if (!length.Finished || length.Seconds.value_or(0) + kLastSecond < trial.Duration)
+        // By the trial's own part: a file that was cut off after it holds it whole.
+        if (!length.Seconds || *length.Seconds + kRounding < trial.Duration)
             check.Short.push_back(recording);
     }
     for (const auto& [path, file] : files) {
@@ -148,9 +162,9 @@ std::optional<QString> TellRecordingCheck(const RecordingCheck& check, const QSt
         counts << QString("%1 个录像文件有两个名称").arg(check.SecondNames.size());
     }
     // Dated, since the file stays until a later login finds something to tell.
-    const QString account =
-        QString("录像检查(%1,路径在用户文件夹中):\n\n").arg(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm")) +
-        parts.join("\n\n");
+    const QString account = QString("录像检查(%1,相对路径以用户文件夹为起点):\n\n")
+                                .arg(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm")) +
+                            parts.join("\n\n");
 
     const QString reportPath = userDataFolder + '/' + kReportName;
     QSaveFile report(reportPath);

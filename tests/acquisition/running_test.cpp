@@ -576,4 +576,30 @@ TEST_F(Acquisition, ASharedRecordingIsCleanAndTestsAgainToTheSameDistance) {
     EXPECT_EQ(again.Record.VideoRecordFileName, path);
 }
 
+TEST_F(Acquisition, AfterTheFolderMovedARecordingIsReplayedAndTestedAgainFromItsPlaceInIt) {
+    CTrackRecord& trial = AddTrial(1);
+    PlayCamera();
+    Start(trial, "左");
+    RunUntil(3);
+    StopTest("左");
+    Click(Page, "stopButton");
+    Notices.Take();
+    // The name that the trial stored before its program folder was restored elsewhere.
+    const QString place = QDir(Work.UserDataFolder).relativeFilePath(trial.VideoRecordFileName);
+    const QString old = "/media/old-disk/ravenfold/Database/" + QFileInfo(Work.UserDataFolder).fileName() + '/' + place;
+    ASSERT_TRUE(Work.TrackStore.RenameVideoFile(trial, old));
+    const StoredTrial live = ReadBack(trial);
+
+    Replay(trial, [&](QWidget& dialog) {
+        Click(dialog, "recordingModeRadio");
+        Click(dialog, "playButton");
+        Click(dialog, "startTestButton");
+        Step(dialog, 100);
+    });
+    const StoredTrial again = ReadBack(trial);
+    EXPECT_EQ(ResultChanges, 2);
+    EXPECT_NE(again.Record.Points, live.Record.Points);
+    EXPECT_EQ(again.Record.VideoRecordFileName, old);
+}
+
 }  // namespace

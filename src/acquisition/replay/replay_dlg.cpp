@@ -11,6 +11,7 @@
 #include "controls/buttons/shade_button.h"
 #include "controls/color_group_box.h"
 #include "controls/look/page_parts.h"
+#include "video/recordings.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -142,14 +143,16 @@ void CReplayTrackOrReTestRecordDlg::OnAnimationTimer() {
 
 void CReplayTrackOrReTestRecordDlg::OpenRecording() {
     const cv::Size size = FrameSizeOf(*Work.CurrentPlatform);
+    // Where the user's folder stands now; the trial keeps the name it stored.
+    const QString path = FindTrialRecording(Trial.VideoRecordFileName, Work.UserDataFolder);
     if (!Trial.VideoRecord)
         Notify("该轨迹事件未录像", "开始");
-    else if (KindAt(Trial.VideoRecordFileName) == PathKind::Nothing)
+    else if (path.isEmpty() || KindAt(path) == PathKind::Nothing)
         Notify("录像文件已经移动,不在原目录下", "开始");
     // A recording is one of the program's own files: never read through a link, nor from a FIFO, which would hang.
-    else if (const QString refusal = OwnFileRefusal(Trial.VideoRecordFileName); !refusal.isEmpty())
+    else if (const QString refusal = OwnFileRefusal(path); !refusal.isEmpty())
         Notify("打开视频失败:" + refusal, "开始");
-    else if (Recording->OpenVideoFileSource(Trial.VideoRecordFileName, size) && Work.AnimalDetector)
+    else if (Recording->OpenVideoFileSource(path, size) && Work.AnimalDetector)
         Work.AnimalDetector->SetVideoSize(size.width, size.height);
 }
 
