@@ -288,16 +288,20 @@ void CVideoRecorder::StoreFinalNames() {
     for (const std::shared_ptr<Recording>& file : whole) {
         if (!file->FinalPath.isEmpty()) {
             std::vector<CTrackRecord*> renamed;
-            for (CTrackRecord* trial : file->Trials) {
-                // One that has run again since, unrecorded, no longer belongs to this file.
-                if (trial->VideoRecordFileName == file->Path) {
-                    trial->VideoRecordFileName = file->FinalPath;
+            // One that has run again since, unrecorded, no longer belongs to this file.
+            for (CTrackRecord* trial : file->Trials)
+                if (trial->VideoRecordFileName == file->Path)
                     renamed.push_back(trial);
-                }
-            }
-            // A row that could not take the final name still names the first.
-            if (!StoreNames || StoreNames(renamed))
-                QFile::remove(file->Path);
+            bool stored = true;
+            if (StoreNames)
+                stored = StoreNames(renamed, file->FinalPath);
+            else
+                for (CTrackRecord* trial : renamed)
+                    trial->VideoRecordFileName = file->FinalPath;
+            // The file keeps the one name that its trials have.
+            QFile::remove(stored ? file->Path : file->FinalPath);
+            if (!stored)
+                file->FinalPath.clear();
         }
         // By its name: it stays in the day's video folder, where the replay finds it.
         const QString name = QFileInfo(file->FinalPath.isEmpty() ? file->Path : file->FinalPath).fileName();

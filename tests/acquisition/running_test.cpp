@@ -576,6 +576,33 @@ TEST_F(Acquisition, ASharedRecordingIsCleanAndTestsAgainToTheSameDistance) {
     EXPECT_EQ(again.Record.VideoRecordFileName, path);
 }
 
+TEST_F(Acquisition, TheTrialsOfARecordingNameItAlikeWhenItsFinalNameFailsAtTheSecondOfThem) {
+    CTrackRecord& first = AddTrial(1);
+    CTrackRecord& second = AddTrial(2);
+    PlayCamera();
+    Start(first, "左");
+    RunUntil(1);
+    Start(second, "右");
+    RunUntil(2);
+    StopTest("左");
+    RunUntil(3);
+    // The store of the final name fails at the second trial's row, the one stored last.
+    Work.DbConnection.Execute(
+        "CREATE TRIGGER FailSecond BEFORE UPDATE OF VideoRecordFileName ON TrackRecord "
+        "WHEN NEW.VideoRecordFileName LIKE '%_对照组-动物 2-1.avi' AND "
+        "NEW.TrackRecordID = (SELECT max(TrackRecordID) FROM TrackRecord) BEGIN SELECT RAISE(ABORT, 'full'); END");
+    Click(Page, "stopButton");
+    EXPECT_THAT(Notices.Take(), Contains("更新录像文件名称异常"));
+
+    const QString name = ReadBack(first).Record.VideoRecordFileName;
+    EXPECT_EQ(QFileInfo(name).fileName(), "实验一_对照组-动物 1-1.avi");
+    EXPECT_EQ(ReadBack(second).Record.VideoRecordFileName, name);
+    EXPECT_EQ(first.VideoRecordFileName, name);
+    EXPECT_EQ(second.VideoRecordFileName, name);
+    EXPECT_TRUE(QFile::exists(name));
+    EXPECT_THAT(QDir(QFileInfo(name).path()).entryList(QDir::Files), ElementsAre(QFileInfo(name).fileName()));
+}
+
 TEST_F(Acquisition, AfterTheFolderMovedARecordingIsReplayedAndTestedAgainFromItsPlaceInIt) {
     CTrackRecord& trial = AddTrial(1);
     PlayCamera();
