@@ -92,7 +92,7 @@ RecordingCheck CheckRecordings(std::span<const RecordedTrial> trials, const QStr
         const QString path = FindTrialRecording(trial.VideoFileName, folder);
         const QString shown = path.isEmpty() ? QDir::cleanPath(userFolder.absoluteFilePath(trial.VideoFileName))
                                              : userFolder.relativeFilePath(path);
-        TrialRecording recording{trial.TrackName, shown, trial.Duration};
+        TrialRecording recording{trial.TrackName, shown, trial.Duration, trial.Start};
         const auto file = files.find(path);
         if (file == files.end()) {
             check.Missing.push_back(recording);
@@ -106,8 +106,9 @@ RecordingCheck CheckRecordings(std::span<const RecordedTrial> trials, const QStr
         const RecordingLength& length = known->second;
         recording.RecordedSeconds = length.Seconds;
         recording.Finished = length.Finished;
-        // By the trial's own part: a file that was cut off after it holds it whole.
-        if (!length.Seconds || *length.Seconds + kRounding < trial.Duration)
+        // By the trial's own part: a file that was cut off after it holds it whole, and one that was cut off before
+        // its end does not, however long it plays.
+        if (!length.Seconds || *length.Seconds + kRounding < trial.Start.value_or(0) + trial.Duration)
             check.Short.push_back(recording);
     }
     for (const auto& [path, file] : files) {
@@ -129,12 +130,19 @@ std::optional<QString> TellRecordingCheck(const RecordingCheck& check, const QSt
     QStringList parts, counts;
     if (!check.Short.empty()) {
         QStringList lines{"以下轨迹事件的录像不完整,可能是录像时程序意外结束或磁盘已满,录像只含开头部分:"};
-        for (const TrialRecording& trial : check.Short)
-            lines << QString("%1:测试 %2,录像 %3(%4 字节),%5")
-                         .arg(trial.TrialName, Seconds(trial.TrialSeconds),
+        for (const TrialRecording& trial : check.Short) {
+            // A test that joined a shared recording later has its own part of it.
+            const QString part = trial.StartSeconds > 0.0
+                                     ? QString("(录像第 %1 至 %2 秒)")
+                                           .arg(QString::number(*trial.StartSeconds, 'f', 1),
+                                                QString::number(*trial.StartSeconds + trial.TrialSeconds, 'f', 1))
+                                     : QString();
+            lines << QString("%1:测试 %2%3,录像 %4(%5 字节),%6")
+                         .arg(trial.TrialName, Seconds(trial.TrialSeconds), part,
                               trial.RecordedSeconds ? Seconds(*trial.RecordedSeconds) : "为空")
                          .arg(trial.Bytes)
                          .arg(native(trial.Path));
+        }
         parts << lines.join('\n');
         counts << QString("%1 个轨迹事件的录像不完整").arg(check.Short.size());
     }

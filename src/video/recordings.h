@@ -13,6 +13,9 @@ struct RecordedTrial {
     QString TrackName;
     QString VideoFileName;  ///< Where the recording was when it was stored.
     float Duration = 0;     ///< How long the trial was tested, in seconds.
+    /// How far into the recording its test began, in seconds. Unknown for a trial stored by an earlier build or tested
+    /// again from its recording, whose part is then taken to begin with the recording: it began there or later.
+    std::optional<double> Start;
 };
 
 /// Where the recording that a trial names is now. The recorder stores where it put the file, inside the user's folder
@@ -27,7 +30,8 @@ struct TrialRecording {
     QString TrialName;
     /// Relative to the user's folder; whole, from the root, when the stored name leads to no place in the folder.
     QString Path;
-    float TrialSeconds;  ///< How long the trial was tested.
+    float TrialSeconds;                  ///< How long the trial was tested.
+    std::optional<double> StartSeconds;  ///< Where in the recording its test began, when that is known.
     qint64 Bytes = 0;
     /// How long the file plays; nothing when not one frame of it can be found.
     std::optional<double> RecordedSeconds;

@@ -76,6 +76,7 @@ CVideoRecorder::~CVideoRecorder() {
 }
 
 void CVideoRecorder::StartTrackRecording(CTrackRecord& trial, const RecordingSetup& setup, QDate today) {
+    trial.RecordingOrigin.reset();
     if (!trial.VideoRecord)
         return;
     // A trial that was empty or deleted can run again while the others go on.
@@ -94,6 +95,7 @@ void CVideoRecorder::StartTrackRecording(CTrackRecord& trial, const RecordingSet
         }
     }
     trial.VideoRecordFileName = Current->Path;
+    trial.RecordingOrigin = FirstFrameTime;
 }
 
 bool CVideoRecorder::OpenFile(QDate today) {
@@ -142,8 +144,11 @@ void CVideoRecorder::WriteRecordedFrame(const cv::Mat& frame, float elapsed, QDa
     }
     // Frame k of the file stands for the time k / Fps after its first. The places up to the frame's own that no frame
     // has taken get copies of it; a frame that comes early goes in all the same, which the next that is late makes up.
-    if (!FirstFrameTime)
+    if (!FirstFrameTime) {
         FirstFrameTime = elapsed;
+        for (const Member& member : Members)
+            member.Trial->RecordingOrigin = elapsed;
+    }
     const qint64 place = std::llround((static_cast<double>(elapsed) - *FirstFrameTime) * Fps);
     const qint64 copies = std::max<qint64>(1, place + 1 - FramesWritten);
     // A copy: the caller draws on the frame next.

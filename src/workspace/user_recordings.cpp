@@ -7,7 +7,7 @@ RecordingCheck CheckUserRecordings(CDbConnection& connection, const QString& use
     std::vector<RecordedTrial> trials;
     if (!connection.IsOpen() || !connection.Atomically(u"读取录像文件名称异常", [&] {
             for (const auto& row : CTrackRecordTable(connection).LoadRecordedTrials())
-                trials.push_back({row.TrackName, row.VideoFileName, row.Duration});
+                trials.push_back({row.TrackName, row.VideoFileName, row.Duration, row.Start});
         }))
         return {};
     return CheckRecordings(trials, userDataFolder);

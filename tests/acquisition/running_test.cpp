@@ -1,10 +1,13 @@
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
+#include <QtEndian>
 
 #include "acquisition/engine/channel_tests.h"
 #include "acquisition/page/behaviour_list.h"
 #include "acquisition_fixture.h"
+#include "video/avi_length.h"
 #include "video/tembrol.h"
+#include "workspace/user_recordings.h"
 
 namespace {
 
@@ -601,6 +604,46 @@ TEST_F(Acquisition, TheTrialsOfARecordingNameItAlikeWhenItsFinalNameFailsAtTheSe
     EXPECT_EQ(second.VideoRecordFileName, name);
     EXPECT_TRUE(QFile::exists(name));
     EXPECT_THAT(QDir(QFileInfo(name).path()).entryList(QDir::Files), ElementsAre(QFileInfo(name).fileName()));
+}
+
+/// Cuts the recording after that many frames, as a disk that was full leaves it.
+void CutRecording(const QString& path, int frames) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    qsizetype at = bytes.indexOf("movi") + 4;
+    for (int frame = 0; frame < frames; ++frame)
+        at += (8 + qFromLittleEndian<quint32>(bytes.constData() + at + 4) + 1) & ~qsizetype{1};
+    ASSERT_TRUE(file.resize(at + 4));
+}
+
+TEST_F(Acquisition, ATrialThatJoinedARecordingLateIsToldWhenTheDiskCutItsOwnPart) {
+    CTrackRecord& early = AddTrial(1);
+    CTrackRecord& late = AddTrial(2);
+    PlayCamera();
+    Start(early, "左");
+    RunUntil(1);
+    Start(late, "右");
+    RunUntil(1.5);
+    StopTest("左");
+    RunUntil(5);
+    Click(Page, "stopButton");
+    Notices.Take();
+    const QString path = ReadBack(late).Record.VideoRecordFileName;
+    ASSERT_EQ(ReadBack(early).Record.VideoRecordFileName, path);
+    // It keeps 4.5 s: all of the early trial, and less than the late one lasted, which ran to the fifth second.
+    CutRecording(path, 67);
+    ASSERT_EQ(MeasureRecording(path).Seconds, 67 / 15.0);
+    ASSERT_LT(late.TrackDuration, 67 / 15.0);
+
+    const RecordingCheck check = CheckUserRecordings(Work.DbConnection, Work.UserDataFolder);
+    ASSERT_EQ(check.Short.size(), 1u);
+    EXPECT_EQ(check.Short[0].TrialName, late.TrackName);
+    EXPECT_NEAR(check.Short[0].StartSeconds.value_or(0), 1, 0.2);
+    const QString told = *TellRecordingCheck(check, Work.UserDataFolder);
+    EXPECT_TRUE(
+        told.contains(QString("%1:测试 %2 秒(录像第 1.").arg(late.TrackName).arg(late.TrackDuration, 0, 'f', 1)))
+        << told;
 }
 
 TEST_F(Acquisition, AfterTheFolderMovedARecordingIsReplayedAndTestedAgainFromItsPlaceInIt) {

@@ -9,6 +9,8 @@ int ReTest::Channel() const {
 
 void ReTest::Start(double elapsed) {
     Scratch = Trial;
+    // Its place in the recording is not the live test's, and a re-test of the whole file needs none.
+    Scratch.RecordingOrigin.reset();
     Running.Start(*Work.CurrentPlatform, Channel(), Scratch, ScratchAnalysis, StartMode::Manual, elapsed);
     ScratchAnalysis.OpenEnded = true;
 }
