@@ -51,7 +51,9 @@ public:
             return {};
         const auto [parts, finished] = FindParts();
         Walk(parts.front().first, parts.front().second, false);
-        const quint32 written = std::max(HeaderFrames, OpenDmlFrames);
+        // The main header counts only the first part's frames; a file of several parts has the whole count in its
+        // extended header, which is written last.
+        const quint32 written = parts.size() > 1 ? OpenDmlFrames : std::max(HeaderFrames, OpenDmlFrames);
         // A header without a count: the file was cut off while it was being finished.
         const bool whole = finished && written > 0;
         if (!whole)

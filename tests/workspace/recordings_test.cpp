@@ -356,6 +356,14 @@ TEST(Recordings, ACutOffFileIsMeasuredThroughAllItsPartsUpToTheFirstPlaceThatHol
         {"64 MB of zeros and a stale frame after the cut", [&] { return cutOnce(true); }},
         {"killed in its second part, after a gigabyte", [&] { return WriteExtendedCut(path, pieces, 1 << 30, false); }},
         {"the same, with zeros", [&] { return WriteExtendedCut(path, pieces, 1 << 30, false, zeros); }},
+        {"killed while its header was being finished, after both its parts",
+         [&] {
+             const int frames = WriteExtendedCut(path, pieces, 1 << 30, false);
+             QFile file(path);
+             QByteArray size(4, 0);
+             qToLittleEndian(static_cast<quint32>(QFileInfo(path).size() - (1 << 30) - 8), size.data());
+             return file.open(QIODevice::ReadWrite) && file.seek((1 << 30) + 4) && file.write(size) == 4 ? frames : -1;
+         }},
     };
     for (const auto& [what, write] : files) {
         SCOPED_TRACE(what);
