@@ -50,8 +50,8 @@ struct RecordingCheck {
     /// Recordings that no stored trial names: left by a program that ended while it recorded, or by a deleted trial.
     QStringList Unnamed;
     std::vector<SecondName> SecondNames;
-    /// Trials whose recording is empty, was never finished, or plays for a shorter time than they were tested: the
-    /// program ended while the frames still waited to be written, or the disk was full.
+    /// Trials whose recording is empty, or ends before the trial's own part of it does: the program ended while the
+    /// frames still waited to be written, or the disk was full.
     std::vector<TrialRecording> Short;
     /// Trials whose recording is not where their row says.
     std::vector<TrialRecording> Missing;
