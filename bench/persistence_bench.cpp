@@ -3,7 +3,7 @@
 #include "persistence/formats/event_formats.h"
 #include "support/grown_experiment.h"
 #include "support/test_workspace.h"
-#include "video/recordings.h"
+#include "workspace/user_recordings.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void CheckRecordings(benchmark::State& state) {
         }
     });
     for (auto _ : state)
-        if (!::CheckRecordings(space->DbConnection, space.Folder.UserFolder).Unnamed.isEmpty())
+        if (!CheckUserRecordings(space->DbConnection, space.Folder.UserFolder).Unnamed.isEmpty())
             state.SkipWithError("a recording was not matched");
 }
 BENCHMARK(CheckRecordings)->Arg(1000)->Iterations(10)->Unit(benchmark::kMillisecond);

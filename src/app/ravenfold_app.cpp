@@ -10,7 +10,7 @@
 #include "app/login/log_up_dlg.h"
 #include "app/ravenfold_application.h"
 #include "persistence/setup/program_folder.h"
-#include "video/recordings.h"
+#include "workspace/user_recordings.h"
 #include "workspace/workspace.h"
 
 CRavenfoldApp::CRavenfoldApp(QString programFolder) : ProgramFolder(std::move(programFolder)) {}
@@ -26,8 +26,8 @@ bool CRavenfoldApp::InitInstance() {
     if (!LogIn())
         return false;
     CheckTempExperimentFile();
-    if (const auto notice =
-            TellRecordingCheck(CheckRecordings(Shared->DbConnection, Shared->UserDataFolder), Shared->UserDataFolder))
+    if (const auto notice = TellRecordingCheck(CheckUserRecordings(Shared->DbConnection, Shared->UserDataFolder),
+                                               Shared->UserDataFolder))
         Notify(*notice, "录像");
     Notices.WaitUntilRead();
 

@@ -10,8 +10,10 @@
 // symbolic link would let a write land outside the user's folder. So every such path is looked at first, without
 // following a link at its last part and without opening anything that could block.
 
-/// The most that one of the program's settings files (Ravenfold.ini, a user's View.ini) may hold. Each holds a few
-/// short lines, so anything larger is not one that the program wrote.
+/// The most that one of the program's small INI files may hold: a settings file (Ravenfold.ini, a user's View.ini), an
+/// experiment file or the marker of an unsaved experiment. Each holds a few short lines (an experiment file under a
+/// hundred bytes), and the rest is room for one edited by hand; anything larger is none of the program's files, and
+/// is never read into memory.
 constexpr qint64 kMaxSettingsBytes = 4096;
 
 /// What stands at a path, seen without following a link at its last part.

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "base/own_files.h"
 #include "persistence/formats/ini_file.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool WritePointer(const QString& path, const ExperimentPointer& experiment, QStr
 std::optional<ExperimentPointer> ReadPointer(const QString& path, QString* refusal = nullptr,
                                              MarkerState* state = nullptr) {
     CIniFile ini;
-    if (!ini.SetFile(path, CExperimentFile::kMaxFileBytes, refusal))
+    if (!ini.SetFile(path, kMaxSettingsBytes, refusal))
         return std::nullopt;
     if (state)
         *state = ini.GetString(kSection, kStoredKey) == "1" ? MarkerState::Stored : MarkerState::Unsaved;

@@ -27,11 +27,6 @@ public:
 
     static QString MarkerPathIn(const QString& userDataFolder) { return userDataFolder + "/temp.ravenfold"; }
 
-    /// The most that a file may hold to be read as an experiment file or a marker. Save writes under a hundred bytes
-    /// (an id of ten digits, a user name of at most 24 bytes, a time of 14 digits); the rest is room for a file that
-    /// was edited by hand. Anything larger is none of this program's files, and is never read into memory.
-    static constexpr qint64 kMaxFileBytes = 4096;
-
     void SetFilePath(const QString& path) { FilePath = path; }
     /// Whether the file was written or read in this run.
     bool IsSaved() const { return Saved; }
@@ -41,7 +36,8 @@ public:
     const ExperimentPointer& GetPointer() const { return Pointer; }
     int GetExperimentId() const { return Pointer.Id; }
 
-    // Only a regular file, reached by its own name and of at most kMaxFileBytes, is read or written as an experiment
+    // Only a regular file, reached by its own name and of at most kMaxSettingsBytes (an id of ten digits, a user name
+    // of at most 24 bytes and a time of 14 digits are what Save writes), is read or written as an experiment
     // file or a marker: a FIFO would hang, a device fill memory, and a write through a link would replace the file it
     // points to. On failure *refusal (when given) says why, naming the path; it stays empty for a file that could be
     // read but holds no experiment's id.

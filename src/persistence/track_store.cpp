@@ -240,15 +240,14 @@ bool CTrackStore::RemoveTrackId(int id, const CExperiment& experiment) {
     });
 }
 
-bool CTrackStore::RenameVideoFile(CTrackRecord& record, const QString& fileName) {
-    record.VideoRecordFileName = fileName;
-    if (record.TrackRecordID < 0 || Connection.Atomically(u"更新录像文件名称异常", [&] {
-            Records.UpdateVideoFileName(record.TrackRecordID, fileName);
-        }))
-        return true;
-    if (Trial* const trial = FindTrial(record.TrackName))
-        trial->SaveFailed = true;
-    return false;
+bool CTrackStore::RenameVideoFiles(std::span<CTrackRecord* const> records, const QString& fileName) {
+    return Connection.Atomically(u"更新录像文件名称异常", [&] {
+        for (CTrackRecord* record : records) {
+            Connection.Assign(record->VideoRecordFileName, fileName);
+            if (record->TrackRecordID >= 0)
+                Records.UpdateVideoFileName(record->TrackRecordID, fileName);
+        }
+    });
 }
 
 bool CTrackStore::RebindChannels(const CPlatform& platform) {

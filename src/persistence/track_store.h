@@ -52,8 +52,13 @@ public:
     bool SaveAll(const CPlatform& platform, const CExperiment& experiment);
     /// Deletes the trial's result; it stays as an untested trial without a row. False also for an unknown name.
     bool DeleteTrack(const QString& name, const CExperiment& experiment);
-    /// Gives the trial, and its row if it has one, the final name of its recording.
-    bool RenameVideoFile(CTrackRecord& record, const QString& fileName);
+    /// Gives each of the trials, and each one's row if it has one, the final name of the recording that they share:
+    /// all of them at once, or, when that fails, none, so that no two of them name the recording apart.
+    bool RenameVideoFiles(std::span<CTrackRecord* const> records, const QString& fileName);
+    bool RenameVideoFile(CTrackRecord& record, const QString& fileName) {
+        CTrackRecord* const one = &record;
+        return RenameVideoFiles({&one, 1}, fileName);
+    }
     /// Moves the stored trials to the platform's channels of the same names, after it was stored under a new name.
     bool RebindChannels(const CPlatform& platform);
 

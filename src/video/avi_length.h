@@ -13,5 +13,7 @@ struct RecordingLength {
     bool Finished = false;
 };
 
-/// Reads only the header of a finished file.
+/// Reads only the header of a finished file. Of one that was cut off it reads the head of each frame, up to the first
+/// place that holds no chunk, such as the zeros that a power cut leaves at the end: the time it takes grows with the
+/// frames, and with at most one read for each 4 KiB of the file.
 RecordingLength MeasureRecording(const QString& path);

@@ -11,14 +11,15 @@
 #include <QSaveFile>
 
 #include "base/own_files.h"
-#include "persistence/tables/track_record_table.h"
 #include "video/avi_length.h"
 
 namespace {
 
-/// A recording whose playing time falls short of its trial's by more than this is told, in seconds. The recorder
-/// pads each whole second to the frame rate, but not the last one, which may hold a single frame.
-constexpr double kLastSecond = 1.0;
+/// A recording whose playing time falls short of its trial's by more than this is told, in seconds. The recorder gives
+/// each frame its place in the file by its time, up to the frame that ended the test, so a whole recording plays at
+/// least as long as each of its trials; this is less than a frame of the camera's 15 a second, and more than the
+/// rounding of a stored duration.
+constexpr double kRounding = 0.05;
 /// How much of the account the box shows itself, in characters; the rest is in the text file.
 constexpr int kShownCharacters = 400;
 constexpr auto kReportName = "录像检查.txt";
@@ -62,24 +63,36 @@ QString Seconds(double seconds) {
 
 }  // namespace
 
-RecordingCheck CheckRecordings(CDbConnection& connection, const QString& userDataFolder) {
-    std::vector<CTrackRecordTable::RecordedTrial> trials;
-    if (!connection.IsOpen() || !connection.Atomically(u"读取录像文件名称异常", [&] {
-            trials = CTrackRecordTable(connection).LoadRecordedTrials();
-        }))
+QString FindTrialRecording(const QString& storedName, const QString& userDataFolder) {
+    if (storedName.isEmpty())
         return {};
+    const QString folder = QDir::cleanPath(QDir(userDataFolder).absolutePath());
+    const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(storedName));
+    if (path.startsWith(folder + '/'))
+        return path;
+    const QStringList steps = path.split('/');
+    const QString user = QFileInfo(folder).fileName();
+    for (qsizetype step = steps.size() - 2; step >= 1; --step)
+        if (steps[step] == u"Video" && steps[step - 1] == user)
+            return folder + '/' + steps.mid(step).join('/');
+    return {};
+}
 
-    const QDir userFolder(userDataFolder);
+RecordingCheck CheckRecordings(std::span<const RecordedTrial> trials, const QString& userDataFolder) {
+    const QString folder = QDir::cleanPath(QDir(userDataFolder).absolutePath());
+    const QDir userFolder(folder);
     std::map<QString, FoundFile> files;
-    if (const QString video = userDataFolder + "/Video"; KindAt(video) == PathKind::Folder)
+    if (const QString video = folder + "/Video"; KindAt(video) == PathKind::Folder)
         FindRecordings(video, files);
 
     RecordingCheck check;
     std::map<FileId, QString> named;              ///< The files that trials name, by what they are.
     std::map<QString, RecordingLength> measured;  ///< Trials that shared a recording name it alike.
-    for (const auto& trial : trials) {
-        const QString path = QDir::cleanPath(userFolder.absoluteFilePath(trial.VideoFileName));
-        TrialRecording recording{trial.TrackName, userFolder.relativeFilePath(path), trial.Duration};
+    for (const RecordedTrial& trial : trials) {
+        const QString path = FindTrialRecording(trial.VideoFileName, folder);
+        const QString shown = path.isEmpty() ? QDir::cleanPath(userFolder.absoluteFilePath(trial.VideoFileName))
+                                             : userFolder.relativeFilePath(path);
+        TrialRecording recording{trial.TrackName, shown, trial.Duration, trial.Start};
         const auto file = files.find(path);
         if (file == files.end()) {
             check.Missing.push_back(recording);
@@ -93,7 +106,9 @@ RecordingCheck CheckRecordings(CDbConnection& connection, const QString& userDat
         const RecordingLength& length = known->second;
         recording.RecordedSeconds = length.Seconds;
         recording.Finished = length.Finished;
-        if (!length.Finished || length.Seconds.value_or(0) + kLastSecond < trial.Duration)
+        // By the trial's own part: a file that was cut off after it holds it whole, and one that was cut off before
+        // its end does not, however long it plays.
+        if (!length.Seconds || *length.Seconds + kRounding < trial.Start.value_or(0) + trial.Duration)
             check.Short.push_back(recording);
     }
     for (const auto& [path, file] : files) {
@@ -115,12 +130,19 @@ std::optional<QString> TellRecordingCheck(const RecordingCheck& check, const QSt
     QStringList parts, counts;
     if (!check.Short.empty()) {
         QStringList lines{"以下轨迹事件的录像不完整,可能是录像时程序意外结束或磁盘已满,录像只含开头部分:"};
-        for (const TrialRecording& trial : check.Short)
-            lines << QString("%1:测试 %2,录像 %3(%4 字节),%5")
-                         .arg(trial.TrialName, Seconds(trial.TrialSeconds),
+        for (const TrialRecording& trial : check.Short) {
+            // A test that joined a shared recording later has its own part of it.
+            const QString part = trial.StartSeconds > 0.0
+                                     ? QString("(录像第 %1 至 %2 秒)")
+                                           .arg(QString::number(*trial.StartSeconds, 'f', 1),
+                                                QString::number(*trial.StartSeconds + trial.TrialSeconds, 'f', 1))
+                                     : QString();
+            lines << QString("%1:测试 %2%3,录像 %4(%5 字节),%6")
+                         .arg(trial.TrialName, Seconds(trial.TrialSeconds), part,
                               trial.RecordedSeconds ? Seconds(*trial.RecordedSeconds) : "为空")
                          .arg(trial.Bytes)
                          .arg(native(trial.Path));
+        }
         parts << lines.join('\n');
         counts << QString("%1 个轨迹事件的录像不完整").arg(check.Short.size());
     }
@@ -148,9 +170,9 @@ std::optional<QString> TellRecordingCheck(const RecordingCheck& check, const QSt
         counts << QString("%1 个录像文件有两个名称").arg(check.SecondNames.size());
     }
     // Dated, since the file stays until a later login finds something to tell.
-    const QString account =
-        QString("录像检查(%1,路径在用户文件夹中):\n\n").arg(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm")) +
-        parts.join("\n\n");
+    const QString account = QString("录像检查(%1,相对路径以用户文件夹为起点):\n\n")
+                                .arg(QDateTime::currentDateTime().toString("yyyy-MM-dd HH:mm")) +
+                            parts.join("\n\n");
 
     const QString reportPath = userDataFolder + '/' + kReportName;
     QSaveFile report(reportPath);

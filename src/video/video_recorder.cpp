@@ -81,6 +81,7 @@ CVideoRecorder::~CVideoRecorder() {
 }
 
 void CVideoRecorder::StartTrackRecording(CTrackRecord& trial, const RecordingSetup& setup, QDate today) {
+    trial.RecordingOrigin.reset();
     if (!trial.VideoRecord)
         return;
     // A trial that was empty or deleted can run again while the others go on.
@@ -101,6 +102,7 @@ void CVideoRecorder::StartTrackRecording(CTrackRecord& trial, const RecordingSet
     trial.VideoRecordFileName = Current->Path;
     if (setup.ArmTime)
         HandOver({Current, {}, 0, ArmLine(*setup.ArmTime, trial.TrackName)});
+    trial.RecordingOrigin = FirstFrameTime;
 }
 
 bool CVideoRecorder::OpenFile(QDate today) {
@@ -162,8 +164,11 @@ void CVideoRecorder::WriteRecordedFrame(const cv::Mat& frame, double elapsed, QD
     }
     // Frame k of the file stands for the time k / Fps after its first. The places up to the frame's own that no frame
     // has taken get copies of it; a frame that comes early goes in all the same, which the next that is late makes up.
-    if (!FirstFrameTime)
+    if (!FirstFrameTime) {
         FirstFrameTime = elapsed;
+        for (const Member& member : Members)
+            member.Trial->RecordingOrigin = elapsed;
+    }
     const qint64 place = std::llround((elapsed - *FirstFrameTime) * Fps);
     const qint64 copies = std::max<qint64>(1, place + 1 - FramesWritten);
     // The last copy stands at the frame's own place; those before it only hold the file's time.
@@ -325,18 +330,21 @@ void CVideoRecorder::StoreFinalNames() {
     for (const std::shared_ptr<Recording>& file : whole) {
         if (!file->FinalPath.isEmpty()) {
             std::vector<CTrackRecord*> renamed;
-            for (CTrackRecord* trial : file->Trials) {
-                // One that has run again since, unrecorded, no longer belongs to this file.
-                if (trial->VideoRecordFileName == file->Path) {
-                    trial->VideoRecordFileName = file->FinalPath;
+            // One that has run again since, unrecorded, no longer belongs to this file.
+            for (CTrackRecord* trial : file->Trials)
+                if (trial->VideoRecordFileName == file->Path)
                     renamed.push_back(trial);
-                }
-            }
-            // A row that could not take the final name still names the first.
-            if (!StoreNames || StoreNames(renamed)) {
-                QFile::remove(file->Path);
-                QFile::remove(FramesFilePath(file->Path));
-            }
+            bool stored = true;
+            if (StoreNames)
+                stored = StoreNames(renamed, file->FinalPath);
+            else
+                for (CTrackRecord* trial : renamed)
+                    trial->VideoRecordFileName = file->FinalPath;
+            // The file, and its frames text, keep the one name that its trials have.
+            QFile::remove(stored ? file->Path : file->FinalPath);
+            QFile::remove(FramesFilePath(stored ? file->Path : file->FinalPath));
+            if (!stored)
+                file->FinalPath.clear();
         }
         // By its name: it stays in the day's video folder, where the replay finds it.
         const QString name = QFileInfo(file->FinalPath.isEmpty() ? file->Path : file->FinalPath).fileName();

@@ -31,8 +31,9 @@ struct RecordingSetup {
 using FreeSpaceProbe = std::function<qint64(const QString& folder)>;
 qint64 FreeSpaceOf(const QString& folder);
 
-/// Stores the final name of a recording with each trial that shares it; false when any of them could not be stored.
-using VideoNameStore = std::function<bool(const std::vector<CTrackRecord*>& renamed)>;
+/// Gives each trial that shares a recording its final name, and stores it with them: with all of them, or, when that
+/// fails, with none, which then keep the name they had.
+using VideoNameStore = std::function<bool(const std::vector<CTrackRecord*>& renamed, const QString& fileName)>;
 /// Encodes one frame into the file; the recorder's writer thread calls it.
 using FrameEncoder = std::function<void(CAviWriter& file, const cv::Mat& frame)>;
 void EncodeFrame(CAviWriter& file, const cv::Mat& frame);

@@ -1,10 +1,13 @@
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
+#include <QtEndian>
 
 #include "acquisition/engine/channel_tests.h"
 #include "acquisition/page/behaviour_list.h"
 #include "acquisition_fixture.h"
+#include "video/avi_length.h"
 #include "video/tembrol.h"
+#include "workspace/user_recordings.h"
 
 namespace {
 
@@ -574,6 +577,101 @@ TEST_F(Acquisition, ASharedRecordingIsCleanAndTestsAgainToTheSameDistance) {
     EXPECT_NE(again.Record.Points, live.Record.Points);
     EXPECT_NEAR(again.Analysis.GetTrackStatistics().Distance, live.Analysis.GetTrackStatistics().Distance, 3);
     EXPECT_EQ(again.Record.VideoRecordFileName, path);
+}
+
+TEST_F(Acquisition, TheTrialsOfARecordingNameItAlikeWhenItsFinalNameFailsAtTheSecondOfThem) {
+    CTrackRecord& first = AddTrial(1);
+    CTrackRecord& second = AddTrial(2);
+    PlayCamera();
+    Start(first, "左");
+    RunUntil(1);
+    Start(second, "右");
+    RunUntil(2);
+    StopTest("左");
+    RunUntil(3);
+    // The store of the final name fails at the second trial's row, the one stored last.
+    Work.DbConnection.Execute(
+        "CREATE TRIGGER FailSecond BEFORE UPDATE OF VideoRecordFileName ON TrackRecord "
+        "WHEN NEW.VideoRecordFileName LIKE '%_对照组-动物 2-1.avi' AND "
+        "NEW.TrackRecordID = (SELECT max(TrackRecordID) FROM TrackRecord) BEGIN SELECT RAISE(ABORT, 'full'); END");
+    Click(Page, "stopButton");
+    EXPECT_THAT(Notices.Take(), Contains("更新录像文件名称异常"));
+
+    const QString name = ReadBack(first).Record.VideoRecordFileName;
+    EXPECT_EQ(QFileInfo(name).fileName(), "实验一_对照组-动物 1-1.avi");
+    EXPECT_EQ(ReadBack(second).Record.VideoRecordFileName, name);
+    EXPECT_EQ(first.VideoRecordFileName, name);
+    EXPECT_EQ(second.VideoRecordFileName, name);
+    EXPECT_TRUE(QFile::exists(name));
+    // The recording and its frames text, under the one name.
+    EXPECT_THAT(QDir(QFileInfo(name).path()).entryList(QDir::Files, QDir::Name),
+                ElementsAre("实验一_对照组-动物 1-1.avi", "实验一_对照组-动物 1-1.frames"));
+}
+
+/// Cuts the recording after that many frames, as a disk that was full leaves it.
+void CutRecording(const QString& path, int frames) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    qsizetype at = bytes.indexOf("movi") + 4;
+    for (int frame = 0; frame < frames; ++frame)
+        at += (8 + qFromLittleEndian<quint32>(bytes.constData() + at + 4) + 1) & ~qsizetype{1};
+    ASSERT_TRUE(file.resize(at + 4));
+}
+
+TEST_F(Acquisition, ATrialThatJoinedARecordingLateIsToldWhenTheDiskCutItsOwnPart) {
+    CTrackRecord& early = AddTrial(1);
+    CTrackRecord& late = AddTrial(2);
+    PlayCamera();
+    Start(early, "左");
+    RunUntil(1);
+    Start(late, "右");
+    RunUntil(1.5);
+    StopTest("左");
+    RunUntil(5);
+    Click(Page, "stopButton");
+    Notices.Take();
+    const QString path = ReadBack(late).Record.VideoRecordFileName;
+    ASSERT_EQ(ReadBack(early).Record.VideoRecordFileName, path);
+    // It keeps 4.5 s: all of the early trial, and less than the late one lasted, which ran to the fifth second.
+    CutRecording(path, 67);
+    ASSERT_EQ(MeasureRecording(path).Seconds, 67 / 15.0);
+    ASSERT_LT(late.TrackDuration, 67 / 15.0);
+
+    const RecordingCheck check = CheckUserRecordings(Work.DbConnection, Work.UserDataFolder);
+    ASSERT_EQ(check.Short.size(), 1u);
+    EXPECT_EQ(check.Short[0].TrialName, late.TrackName);
+    EXPECT_NEAR(check.Short[0].StartSeconds.value_or(0), 1, 0.2);
+    const QString told = *TellRecordingCheck(check, Work.UserDataFolder);
+    EXPECT_TRUE(
+        told.contains(QString("%1:测试 %2 秒(录像第 1.").arg(late.TrackName).arg(late.TrackDuration, 0, 'f', 1)))
+        << told;
+}
+
+TEST_F(Acquisition, AfterTheFolderMovedARecordingIsReplayedAndTestedAgainFromItsPlaceInIt) {
+    CTrackRecord& trial = AddTrial(1);
+    PlayCamera();
+    Start(trial, "左");
+    RunUntil(3);
+    StopTest("左");
+    Click(Page, "stopButton");
+    Notices.Take();
+    // The name that the trial stored before its program folder was restored elsewhere.
+    const QString place = QDir(Work.UserDataFolder).relativeFilePath(trial.VideoRecordFileName);
+    const QString old = "/media/old-disk/ravenfold/Database/" + QFileInfo(Work.UserDataFolder).fileName() + '/' + place;
+    ASSERT_TRUE(Work.TrackStore.RenameVideoFile(trial, old));
+    const StoredTrial live = ReadBack(trial);
+
+    Replay(trial, [&](QWidget& dialog) {
+        Click(dialog, "recordingModeRadio");
+        Click(dialog, "playButton");
+        Click(dialog, "startTestButton");
+        Step(dialog, 100);
+    });
+    const StoredTrial again = ReadBack(trial);
+    EXPECT_EQ(ResultChanges, 2);
+    EXPECT_NE(again.Record.Points, live.Record.Points);
+    EXPECT_EQ(again.Record.VideoRecordFileName, old);
 }
 
 }  // namespace

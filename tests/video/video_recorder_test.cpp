@@ -124,10 +124,11 @@ protected:
     std::atomic<bool> EncoderThrows = false;
     std::atomic<bool> WritesFail = false;  ///< As on a disk that another program has filled.
     CVideoRecorder Recorder{[this](const QString&) { return FreeBytes; },
-                            [this](const std::vector<CTrackRecord*>& renamed) {
-                                for (const CTrackRecord* trial : renamed)
-                                    NamedFilesWereThere =
-                                        NamedFilesWereThere && QFile::exists(trial->VideoRecordFileName);
+                            [this](const std::vector<CTrackRecord*>& renamed, const QString& fileName) {
+                                NamedFilesWereThere = NamedFilesWereThere && QFile::exists(fileName);
+                                for (CTrackRecord* trial : renamed)
+                                    if (StoreSucceeds)
+                                        trial->VideoRecordFileName = fileName;
                                 Stored.push_back(renamed);
                                 return StoreSucceeds;
                             },
@@ -306,7 +307,7 @@ TEST_F(VideoRecorder, NeverNamesAFileThatIsNotThere) {
                 ElementsAre("无法创建录像文件,轨迹事件:B 将不录像。" + Folder.filePath("Video/2027") + "不是文件夹"));
     EXPECT_FALSE(B.VideoRecord);
     EXPECT_EQ(B.VideoRecordFileName, "");
-    // A final name that cannot be stored leaves the first for the rows that still have it.
+    // A final name that cannot be stored goes, and the file keeps the first, which the trials and their rows have.
     StoreSucceeds = false;
     CTrackRecord c = RecordedTrial("C"), d = RecordedTrial("D");
     Recorder.StartTrackRecording(c, Setup, kDay);
@@ -315,9 +316,11 @@ TEST_F(VideoRecorder, NeverNamesAFileThatIsNotThere) {
     Stop(c, kDay);
     EXPECT_THAT(Stop(d, kDay), ElementsAre(&c, &d));
     EXPECT_TRUE(NamedFilesWereThere);
-    EXPECT_EQ(QFileInfo(d.VideoRecordFileName).fileName(), "旷场_C_D.avi");
-    EXPECT_THAT(FrameNumbers(d.VideoRecordFileName), ElementsAre(3));
-    EXPECT_THAT(FrameNumbers(Folder.filePath("Video/2026/03/09/旷场_C.avi")), ElementsAre(3));
+    const QString first = Folder.filePath("Video/2026/03/09/旷场_C.avi");
+    EXPECT_EQ(c.VideoRecordFileName, first);
+    EXPECT_EQ(d.VideoRecordFileName, first);
+    EXPECT_THAT(FrameNumbers(first), ElementsAre(3));
+    EXPECT_FALSE(QFile::exists(Folder.filePath("Video/2026/03/09/旷场_C_D.avi")));
 }
 
 TEST_F(VideoRecorder, NeverRecordsThroughALink) {
@@ -395,6 +398,35 @@ TEST_F(VideoRecorder, EndsBeforeTheDiskIsFullAndStartsNoneOnAFullOne) {
     Stop(late, kDay);
     EXPECT_THAT(FrameNumbers(late.VideoRecordFileName), ElementsAre(7));
     EXPECT_THAT(Notices.Take(), IsEmpty());
+}
+
+TEST_F(VideoRecorder, TheFullDiskNoticeNamesTheFileAsItsTrialsHaveIt) {
+    const std::pair<bool, QString> cases[] = {{true, "旷场_A_B.avi"}, {false, "旷场_A.avi"}};
+    for (const auto& [stored, name] : cases) {
+        SCOPED_TRACE(stored);
+        QDir(Folder.filePath("Video")).removeRecursively();
+        StoreSucceeds = stored;
+        FreeBytes = CVideoRecorder::kSafeMargin;
+        A.VideoRecord = B.VideoRecord = true;
+        Recorder.StartTrackRecording(A, Setup, kDay);
+        Recorder.StartTrackRecording(B, Setup, kDay);
+        Write(1, 0);
+        Write(2, 0.25f);
+        FreeBytes = 0;
+        Write(3, 1.0f);
+        Flushed();
+        EXPECT_THAT(Notices.Take(),
+                    ElementsAre("磁盘剩余空间不足,录像已停止,测试继续进行。录像文件:" + name + " 保留了开头 0.5 秒"));
+        EXPECT_EQ(QFileInfo(A.VideoRecordFileName).fileName(), name);
+        EXPECT_EQ(B.VideoRecordFileName, A.VideoRecordFileName);
+        // The recording and its frames text, under the one name.
+        const QStringList files = Files();
+        ASSERT_EQ(files.size(), 2);
+        EXPECT_EQ(QFileInfo(Folder.filePath(files[0])).fileName(), name);
+        EXPECT_EQ(QFileInfo(Folder.filePath(files[1])).fileName(), QFileInfo(name).completeBaseName() + ".frames");
+        Stop(A, kDay);
+        Stop(B, kDay);
+    }
 }
 
 TEST_F(VideoRecorder, HandsAnExceptionOnItsThreadToTheRunsEndingAndHoldsNothingUp) {

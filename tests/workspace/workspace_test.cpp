@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include "base/own_files.h"
 #include "base/text.h"
 #include "support/notice_recorder.h"
 #include "support/test_workspace.h"
@@ -197,7 +198,7 @@ TEST_F(WorkspaceTest, OpensAFileOnlyForItsOwnUserAndExperiment) {
     const QString saved = Space->GetDefaultExperimentPath();
     ASSERT_TRUE(Space->SaveExperiment(saved));
     CIniFile file;
-    ASSERT_TRUE(file.SetFile(saved, CExperimentFile::kMaxFileBytes));
+    ASSERT_TRUE(file.SetFile(saved, kMaxSettingsBytes));
     const QString id = file.GetString("Experiment", "Key");
     EXPECT_EQ(file.GetString("Experiment", "User"), Space.Folder.UserName);
     EXPECT_EQ(file.GetString("Experiment", "Time"), Space->CurrentExperiment->time);

@@ -138,11 +138,8 @@ std::vector<Sighting> ChannelTests::ProcessFrame(cv::Mat& frame) {
     return std::move(outcome.Sightings);
 }
 
-bool ChannelTests::StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed) {
-    bool stored = true;
-    for (CTrackRecord* trial : renamed)
-        stored = Work.TrackStore.RenameVideoFile(*trial, trial->VideoRecordFileName) && stored;
-    return stored;
+bool ChannelTests::StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed, const QString& fileName) {
+    return Work.TrackStore.RenameVideoFiles(renamed, fileName);
 }
 
 int ChannelTests::FindKeyChannel(char key) const {

@@ -66,13 +66,16 @@ private:
     void LogKeysUp();
     /// Logs the press as an event of its trial that ends at `lift`, or at the trial's last point if that is earlier.
     void LogKey(const KeyPress& press, double lift);
-    /// Of trials whose recording got its final name. False when any could not be stored.
-    bool StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed);
+    /// Gives the trials whose recording got its final name that name, all at once. False when it could not be stored;
+    /// then none of them has it.
+    bool StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed, const QString& fileName);
 
     Workspace& Work;
     const Playback& Source;
     CTestRunMap Running;
     FramePipeline Pipeline{Running, FramePipeline::Kind::Live};
-    CVideoRecorder Recorder{FreeSpaceOf, [this](const auto& renamed) { return StoreVideoFileNames(renamed); }};
+    CVideoRecorder Recorder{FreeSpaceOf, [this](const auto& renamed, const QString& fileName) {
+                                return StoreVideoFileNames(renamed, fileName);
+                            }};
     CKeyPressList Keys;
 };

@@ -27,6 +27,8 @@ void ReTest::Start() {
     if (LastTime)
         armTime = live ? std::max(*live, *LastTime) : *LastTime;
     Scratch = Trial;
+    // Its place in the recording is not the live test's, and a re-test of the whole file needs none.
+    Scratch.RecordingOrigin.reset();
     Running.Start(*Work.CurrentPlatform, Channel(), Scratch, ScratchAnalysis, StartMode::Manual, armTime);
     ScratchAnalysis.OpenEnded = true;
 }

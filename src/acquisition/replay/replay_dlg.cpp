@@ -14,6 +14,7 @@
 #include "controls/color_group_box.h"
 #include "controls/look/page_parts.h"
 #include "video/avi_length.h"
+#include "video/recordings.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -146,13 +147,19 @@ void CReplayTrackOrReTestRecordDlg::OnAnimationTimer() {
         OnStop();
 }
 
+QString CReplayTrackOrReTestRecordDlg::RecordingPath() const {
+    // Where the user's folder stands now; the trial keeps the name it stored.
+    return FindTrialRecording(Trial.VideoRecordFileName, Work.UserDataFolder);
+}
+
 bool CReplayTrackOrReTestRecordDlg::MayOpenRecording() const {
+    const QString path = RecordingPath();
     if (!Trial.VideoRecord)
         Notify("该轨迹事件未录像", "开始");
-    else if (KindAt(Trial.VideoRecordFileName) == PathKind::Nothing)
+    else if (path.isEmpty() || KindAt(path) == PathKind::Nothing)
         Notify("录像文件已经移动,不在原目录下", "开始");
     // A recording is one of the program's own files: never read through a link, nor from a FIFO, which would hang.
-    else if (const QString refusal = OwnFileRefusal(Trial.VideoRecordFileName); !refusal.isEmpty())
+    else if (const QString refusal = OwnFileRefusal(path); !refusal.isEmpty())
         Notify("打开视频失败:" + refusal, "开始");
     else
         return true;
@@ -161,8 +168,9 @@ bool CReplayTrackOrReTestRecordDlg::MayOpenRecording() const {
 
 void CReplayTrackOrReTestRecordDlg::OpenRecording() {
     const cv::Size size = FrameSizeOf(*Work.CurrentPlatform);
-    if (MayOpenRecording() && Recording->OpenVideoFileSource(Trial.VideoRecordFileName, size)) {
-        Test.OpenRecording(Trial.VideoRecordFileName, Recording->GetFrameRate());
+    const QString path = RecordingPath();
+    if (MayOpenRecording() && Recording->OpenVideoFileSource(path, size)) {
+        Test.OpenRecording(path, Recording->GetFrameRate());
         if (Work.AnimalDetector)
             Work.AnimalDetector->SetVideoSize(size.width, size.height);
     }
@@ -191,7 +199,7 @@ void CReplayTrackOrReTestRecordDlg::OnStartReTest() {
 }
 
 bool CReplayTrackOrReTestRecordDlg::MayReplaceResults() const {
-    const RecordingLength length = MeasureRecording(Trial.VideoRecordFileName);
+    const RecordingLength length = MeasureRecording(RecordingPath());
     const double seconds = length.Seconds.value_or(0);
     // The recording holds the trial's time within a frame; it was made at the trial's rate.
     if (seconds + 1.0 / std::max(Trial.FrameRate, 1) >= Trial.TrackDuration)

@@ -36,6 +36,8 @@ private:
     void StartAnimation();
     void OnAnimationTimer();
     /// Tells the operator why the trial's recording cannot be played, if it cannot.
+    /// The trial's recording where the user's folder stands now; empty when it names no place in that folder.
+    QString RecordingPath() const;
     bool MayOpenRecording() const;
     void OpenRecording();
     void OnRecordingFrame(cv::Mat& frame);

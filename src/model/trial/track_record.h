@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 #include "model/platform/settings.h"
@@ -56,6 +58,9 @@ public:
     int FrameRate = 10;
     bool VideoRecord = false;
     QString VideoRecordFileName;
+    /// The time on the source's clock of the first frame of the recording that it joined, once that frame came; not
+    /// stored. Its test's place in the recording is StartTime less this.
+    std::optional<double> RecordingOrigin;
     double StartTime = 0;     ///< Of the test, in seconds on the source's clock; not stored.
     float TrackDuration = 0;  ///< Seconds from the first point to the last.
     bool Tested = false;

@@ -99,6 +99,7 @@ CREATE TABLE TrackRecord (
     TrackSet BLOB  -- a count, then 32 bytes a point; last, so that reading any other column never walks through it
 );
 CREATE INDEX TrackRecordByChannel ON TrackRecord (ChannelID);
+-- RecordingPlace, where in its recording each recorded trial's test began, is made by CTrackRecordTable.
 
 CREATE TABLE TrackAnalyze (
     TrackAnalyzeID INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -10,6 +10,13 @@ namespace {
 constexpr IniColumn kEventLog{u"读取事件集合异常", "SELECT EventSet FROM TrackRecord WHERE TrackRecordID = ?", true};
 constexpr QStringView kDeleteFailure = u"删除轨迹数据异常";
 
+/// Where in its recording a recorded trial's test began, which tells the trials that share one recording apart. A
+/// table of its own, so that earlier builds, which know nothing of it, read and write the trials as before; and made
+/// where a database from before it lacks it, within the store of the trial that first needs it.
+constexpr auto kRecordingPlaces =
+    "CREATE TABLE IF NOT EXISTS RecordingPlace ("
+    "TrackRecordID INTEGER PRIMARY KEY REFERENCES TrackRecord ON DELETE CASCADE, Start REAL)";
+
 // The frame rate shares a column with the path: "d/clip.avi_25" for a file, "15" for a camera.
 
 QString JoinSource(const CTrackRecord& record) {
@@ -46,6 +53,7 @@ bool CTrackRecordTable::PutColumns(QStringView failure, const CTrackRecord& reco
         platform.GetChannelId(record.GetChannelName()), record.VideoRecord,
         NullUnless(record.VideoRecord, record.VideoRecordFileName), record.TrackDuration, record.TrackRecordID);
     if (found && record.HasUnsavedData) {
+        SaveRecordingPlace(record);
         // The points last: every change writes the whole row again.
         SaveEventSet(record);
         SaveTrackSet(record);
@@ -67,6 +75,16 @@ void CTrackRecordTable::SaveEventSet(const CTrackRecord& record) {
         events = SaveFileToColumn(WriteEventLog(record.EventLog));
     ChangeRows(u"保存事件集合异常", "UPDATE TrackRecord SET EventSet = ? WHERE TrackRecordID = ?", events,
                record.TrackRecordID);
+}
+
+void CTrackRecordTable::SaveRecordingPlace(const CTrackRecord& record) {
+    constexpr QStringView kFailure = u"保存轨迹数据异常";
+    Connection.Execute(kRecordingPlaces, kFailure);
+    if (record.VideoRecord && record.RecordingOrigin)
+        ChangeRows(kFailure, "INSERT OR REPLACE INTO RecordingPlace (TrackRecordID, Start) VALUES (?, ?)",
+                   record.TrackRecordID, static_cast<float>(record.StartTime - *record.RecordingOrigin));
+    else
+        ChangeRows(kFailure, "DELETE FROM RecordingPlace WHERE TrackRecordID = ?", record.TrackRecordID);
 }
 
 void CTrackRecordTable::UpdateChannelId(int id, int channelId) {
@@ -100,12 +118,18 @@ void CTrackRecordTable::DeleteChannelTracks(int channelId) {
 }
 
 std::vector<CTrackRecordTable::RecordedTrial> CTrackRecordTable::LoadRecordedTrials() const {
-    DbStatement row = Select(kProviderText,
-                             "SELECT TrackName, VideoRecordFileName, TrackDuration FROM TrackRecord "
-                             "WHERE VideoRecord = 1 AND VideoRecordFileName IS NOT NULL");
+    const bool places =
+        Select(kProviderText, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'RecordingPlace'").Next();
+    DbStatement row =
+        Select(kProviderText, places ? "SELECT TrackName, VideoRecordFileName, TrackDuration, Start FROM TrackRecord "
+                                       "LEFT JOIN RecordingPlace USING (TrackRecordID) "
+                                       "WHERE VideoRecord = 1 AND VideoRecordFileName IS NOT NULL"
+                                     : "SELECT TrackName, VideoRecordFileName, TrackDuration, NULL FROM TrackRecord "
+                                       "WHERE VideoRecord = 1 AND VideoRecordFileName IS NOT NULL");
     std::vector<RecordedTrial> trials;
     while (row.Next())
-        trials.push_back({row.GetText(0), row.GetText(1), row.GetFloat(2)});
+        trials.push_back({row.GetText(0), row.GetText(1), row.GetFloat(2),
+                          row.IsNull(3) ? std::nullopt : std::optional(row.GetFloat(3))});
     return trials;
 }
 

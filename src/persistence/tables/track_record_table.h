@@ -24,11 +24,13 @@ public:
     std::vector<int> ListChannelTracks(int channelId) const;
     void DeleteChannelTracks(int channelId);
 
-    /// A row with VideoRecord: the trial, the recording it names and how long it was tested.
+    /// A row with VideoRecord: the trial, the recording it names, how long it was tested and, when known, how far into
+    /// the recording its test began, in seconds.
     struct RecordedTrial {
         QString TrackName;
         QString VideoFileName;
         float Duration = 0;
+        std::optional<float> Start;
     };
     std::vector<RecordedTrial> LoadRecordedTrials() const;
     /// The record without its points and events; it is Tested when the row has points.
@@ -41,6 +43,7 @@ private:
     bool PutColumns(QStringView failure, const CTrackRecord& record, const CPlatform& platform);
     void SaveTrackSet(const CTrackRecord& record);
     void SaveEventSet(const CTrackRecord& record);
+    void SaveRecordingPlace(const CTrackRecord& record);
 
     QByteArray PointBuffer;  ///< Kept from trial to trial: fresh memory of this size is a good part of a save's time.
 };

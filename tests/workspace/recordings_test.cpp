@@ -1,5 +1,3 @@
-#include "video/recordings.h"
-
 #include <csignal>
 #include <functional>
 #include <sys/wait.h>
@@ -13,10 +11,12 @@
 
 #include <gmock/gmock.h>
 
+#include "support/cut_recordings.h"
 #include "support/notice_recorder.h"
 #include "support/printers.h"
 #include "support/test_program_folder.h"
 #include "video/video_recorder.h"
+#include "workspace/user_recordings.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -61,7 +61,7 @@ public:
         return names;
     }
 
-    RecordingCheck Check() { return CheckRecordings(Connection, Folder.UserFolder); }
+    RecordingCheck Check() { return CheckUserRecordings(Connection, Folder.UserFolder); }
     QString At(const QString& path) const { return Folder.UserFolder + '/' + path; }
 
     TestProgramFolder Folder;
@@ -239,14 +239,50 @@ TEST(Recordings, AFinishedRecordingIsToldOnlyWhenItIsShorterThanItsTrial) {
     EXPECT_TRUE(length.Finished);
     EXPECT_DOUBLE_EQ(length.Seconds.value_or(0), 4.0);
 
-    // The last second of a slow camera is not padded; a recording that the full disk ended is shorter by far.
-    user.StoreTrial("对照组-动物 1-1", recorded, 4.9);
+    // A test that took its points from every frame lasts a frame less than the file; one that lasted longer lost some.
+    user.StoreTrial("对照组-动物 1-1", recorded, 59 / 15.0);
+    user.StoreTrial("对照组-动物 1-2", recorded, 4.0);
     EXPECT_THAT(user.Check().Short, IsEmpty());
-    user.StoreTrial("对照组-动物 1-2", recorded, 5.1);
+    user.StoreTrial("对照组-动物 1-3", recorded, 4.0 + 1 / 15.0);
     const RecordingCheck check = user.Check();
     ASSERT_EQ(check.Short.size(), 1u);
-    EXPECT_EQ(check.Short[0].TrialName, "对照组-动物 1-2");
+    EXPECT_EQ(check.Short[0].TrialName, "对照组-动物 1-3");
     EXPECT_EQ(check.Short[0].RecordedSeconds, 4.0);
+}
+
+TEST(Recordings, AfterTheFolderMovedEachRecordingIsFoundAtItsPlaceInIt) {
+    UserRecordings user;
+    const QString recorded = RecordWhole(user.Folder.UserFolder, "实验一", 30);
+    const QString place = QDir(user.Folder.UserFolder).relativeFilePath(recorded);
+    const QString user_ = user.Folder.UserName;
+    // As the trials stored them before the program folder was moved, restored elsewhere or reached by another path.
+    const std::pair<QString, bool> names[] = {
+        {"/media/old-disk/ravenfold/Database/" + user_ + '/' + place, true},
+        {"/home/Video/" + user_ + "/Database/" + user_ + '/' + place, true},
+        {user.Folder.Path + "/./Database/" + user_ + "/../" + user_ + '/' + place, true},
+        {place, true},
+        // Another user's, and one that only a damaged row could hold.
+        {"/media/old-disk/ravenfold/Database/bob/" + place, false},
+        {user.At("Video/../../bob/" + place), false},
+    };
+    for (const auto& [stored, found] : names) {
+        SCOPED_TRACE(stored.toStdString());
+        EXPECT_EQ(FindTrialRecording(stored, user.Folder.UserFolder), found ? recorded : QString());
+        UserRecordings moved;
+        const QString copy = moved.At(place);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()) && QFile::copy(recorded, copy));
+        moved.StoreTrial("对照组-动物 1-1", QString(stored).replace(user.Folder.Path, moved.Folder.Path), 1.5);
+        const RecordingCheck check = moved.Check();
+        if (found) {
+            EXPECT_TRUE(check.IsEmpty());
+            continue;
+        }
+        // Told as it is stored, and never as a place in the user's folder.
+        ASSERT_EQ(check.Missing.size(), 1u);
+        EXPECT_TRUE(QDir::isAbsolutePath(check.Missing[0].Path)) << check.Missing[0].Path;
+        EXPECT_EQ(check.Unnamed, QStringList{place});
+        EXPECT_FALSE(TellRecordingCheck(check, moved.Folder.UserFolder)->contains("../"));
+    }
 }
 
 TEST(Recordings, ACutOffOrDamagedFileIsMeasuredByTheFramesWhollyInIt) {
@@ -295,6 +331,50 @@ TEST(Recordings, ACutOffOrDamagedFileIsMeasuredByTheFramesWhollyInIt) {
     }
 }
 
+TEST(Recordings, ACutOffFileIsMeasuredThroughAllItsPartsUpToTheFirstPlaceThatHoldsNoChunk) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("cut.avi");
+    const RecordingPieces pieces = RecordPieces(30);
+    ASSERT_GT(pieces.Frames.size(), 0);
+    const QByteArray open("\xff\xff\xff\xff", 4);
+    QByteArray header = pieces.Header;
+    header.replace(4, 4, open);
+    // A frame that the disk kept from an earlier file, beyond the zeros of a power cut.
+    const QByteArray stale = pieces.Frames.left(pieces.Frames.indexOf("00dc", 8));
+    const qint64 zeros = qint64{64} << 20;
+    const auto cutOnce = [&](bool withZeros) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(header + "LIST" + open + "movi") < 0 ||
+            file.write(withZeros ? pieces.Frames : pieces.Frames.chopped(10)) < 0 ||
+            (withZeros && !file.resize(file.size() + zeros)) || !file.seek(file.size()) ||
+            file.write(withZeros ? stale : QByteArray()) < 0)
+            return -1;
+        return pieces.FrameCount - (withZeros ? 0 : 1);
+    };
+    const std::pair<const char*, std::function<int()>> files[] = {
+        {"cut off in its last frame", [&] { return cutOnce(false); }},
+        {"64 MB of zeros and a stale frame after the cut", [&] { return cutOnce(true); }},
+        {"killed in its second part, after a gigabyte", [&] { return WriteExtendedCut(path, pieces, 1 << 30, false); }},
+        {"the same, with zeros", [&] { return WriteExtendedCut(path, pieces, 1 << 30, false, zeros); }},
+        {"killed while its header was being finished, after both its parts",
+         [&] {
+             const int frames = WriteExtendedCut(path, pieces, 1 << 30, false);
+             QFile file(path);
+             QByteArray size(4, 0);
+             qToLittleEndian(static_cast<quint32>(QFileInfo(path).size() - (1 << 30) - 8), size.data());
+             return file.open(QIODevice::ReadWrite) && file.seek((1 << 30) + 4) && file.write(size) == 4 ? frames : -1;
+         }},
+    };
+    for (const auto& [what, write] : files) {
+        SCOPED_TRACE(what);
+        const int frames = write();
+        ASSERT_GT(frames, 0);
+        const RecordingLength length = MeasureRecording(path);
+        EXPECT_FALSE(length.Finished);
+        EXPECT_DOUBLE_EQ(length.Seconds.value_or(0), frames / 15.0);
+    }
+}
+
 TEST(Recordings, WithoutTheTrialsNoRecordingIsListed) {
     NoticeRecorder notices;
     // The database is missing, or is no database.
@@ -305,7 +385,7 @@ TEST(Recordings, WithoutTheTrialsNoRecordingIsListed) {
         if (!missing)
             WriteFile(folder.DatabasePath);
         CDbConnection connection(folder.DatabasePath, folder.Password);
-        const RecordingCheck check = CheckRecordings(connection, folder.UserFolder);
+        const RecordingCheck check = CheckUserRecordings(connection, folder.UserFolder);
         EXPECT_TRUE(check.IsEmpty()) << check.Unnamed.join(',');
         EXPECT_EQ(TellRecordingCheck(check, folder.UserFolder), std::nullopt);
     }
