@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <sqlcipher/sqlite3.h>
@@ -90,17 +92,40 @@ std::unique_ptr<sqlite3, int (*)(sqlite3*)> OpenForReading(const QString& path, 
     return database;
 }
 
-/// Whether the file at `earlier` has not changed since `later` was last written. Timestamps come from a clock of a few
-/// milliseconds' step, so a change within the same step as that write counts as later.
-bool ChangedBefore(const QString& earlier, const QString& later) {
-    struct stat first {
-    }, second{};
-    if (::stat(QFile::encodeName(earlier).constData(), &first) != 0 ||
-        ::lstat(QFile::encodeName(later).constData(), &second) != 0)
-        return false;
-    // The change time, unlike the modification time, also moves when a file is put back in place of the database.
-    return std::pair(first.st_ctim.tv_sec, first.st_ctim.tv_nsec) <
-           std::pair(second.st_mtim.tv_sec, second.st_mtim.tv_nsec);
+/// What tells one file from another and from itself after a change: device, node, size, modification and change
+/// time; all zero when nothing is at the path.
+std::array<qint64, 7> IdentityOf(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {static_cast<qint64>(status.st_dev),
+            static_cast<qint64>(status.st_ino),
+            status.st_size,
+            status.st_mtim.tv_sec,
+            status.st_mtim.tv_nsec,
+            status.st_ctim.tv_sec,
+            status.st_ctim.tv_nsec};
+}
+
+constexpr auto kCopyTimeFormat = u"yyyyMMdd-HHmmss";
+
+/// The copies of damage that the program made beside the database, the latest first, with the times that their names
+/// give. Only names of the program's own form count, so that no file of the lab's is taken for one.
+std::vector<std::pair<QString, QDateTime>> CopiesOfDamage(const QString& folder, const QFileInfo& database) {
+    const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(database.completeBaseName()) + "-([0-9]{8}-[0-9]{6})(?:-([2-9]))?\\." +
+        QRegularExpression::escape(database.suffix())));
+    std::vector<std::tuple<QDateTime, int, QString>> found;
+    for (const QString& name :
+         QDir(folder).entryList({database.completeBaseName() + "-*." + database.suffix()}, QDir::Files | QDir::Hidden))
+        if (const QRegularExpressionMatch match = form.match(name); match.hasMatch())
+            if (const QDateTime time = QDateTime::fromString(match.captured(1), kCopyTimeFormat); time.isValid())
+                found.emplace_back(time, match.captured(2).toInt(), folder + '/' + name);
+    std::ranges::sort(found, std::greater());
+    std::vector<std::pair<QString, QDateTime>> copies;
+    for (const auto& [time, number, path] : found)
+        copies.emplace_back(path, time);
+    return copies;
 }
 
 }  // namespace
@@ -148,29 +173,30 @@ void CDbConnection::Open(const QString& path, const QString& password) {
         "PRAGMA foreign_keys = ON");
 }
 
-QString CDbConnection::KeepCopyOfDamage(const char* query, int key, QByteArrayView value) {
+CDbConnection::DamageCopy CDbConnection::KeepCopyOfDamage(const char* query, int key, QByteArrayView value) {
     const std::pair<int, int> writes = CountWrites();
-    if (!DamageCopy.isEmpty() && writes == DamageCopyWrites)
-        return DamageCopy;
-    DamageCopy.clear();
-    DamageCopyWrites = writes;
+    // The copy made last is the database of now while nothing was written since and it is still the file made.
+    if (!LastCopy.Path.isEmpty() && writes == LastCopyWrites && IdentityOf(LastCopy.Path) == LastCopyIdentity)
+        return LastCopy;
     const QFileInfo file(Path);
-    // The names sort by their time.
-    const QStringList earlier = QDir(Folder).entryList({file.completeBaseName() + "-*." + file.suffix()}, QDir::Files,
-                                                       QDir::Name | QDir::Reversed);
-    for (const QString& name : earlier.mid(0, kCopiesSearched))
-        if (const QString copy = Folder + '/' + name; ChangedBefore(Path, copy) && HoldsValue(copy, query, key, value))
-            return DamageCopy = copy;
+    const auto copies = CopiesOfDamage(Folder, file);
+    for (const auto& [copy, made] : copies | std::views::take(kCopiesSearched))
+        if (KindAt(copy) == PathKind::File && HoldsValue(copy, query, key, value))
+            return {copy, made, false};
 
-    const QString stem =
-        Folder + '/' + file.completeBaseName() + '-' + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss");
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString stem = Folder + '/' + file.completeBaseName() + '-' + now.toString(kCopyTimeFormat);
     // A name that is taken is never overwritten.
-    for (int number = 1; number < 10 && DamageCopy.isEmpty(); ++number) {
+    for (int number = 1; number < 10; ++number) {
         const QString copy = stem + (number > 1 ? '-' + QString::number(number) : QString()) + '.' + file.suffix();
-        if (KindAt(copy) == PathKind::Nothing && QFile(copy).open(QIODevice::NewOnly) && BackUp(copy))
-            DamageCopy = copy;
+        if (KindAt(copy) == PathKind::Nothing && QFile(copy).open(QIODevice::NewOnly) && BackUp(copy)) {
+            LastCopy = {copy, QDateTime::fromString(now.toString(kCopyTimeFormat), kCopyTimeFormat), true};
+            LastCopyWrites = writes;
+            LastCopyIdentity = IdentityOf(copy);
+            return LastCopy;
+        }
     }
-    return DamageCopy;
+    return {};
 }
 
 std::pair<int, int> CDbConnection::CountWrites() const {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include <QDateTime>
 
 #include "persistence/database/db_statement.h"
 
@@ -18,13 +21,22 @@ public:
     const QString& GetFolder() const { return Folder; }
     const QString& GetPath() const { return Path; }
 
+    /// A copy of the database beside it that keeps a damaged value as it was found.
+    struct DamageCopy {
+        QString Path;  ///< Empty when no copy could be made.
+        QDateTime Made;
+        /// Whether it is the database as it is now. Otherwise it is the database as it was when it was made, which
+        /// lacks whatever was stored since.
+        bool IsNow = false;
+    };
     /// For a reader that has found a damaged value in the file: a copy of the file beside it, under a name with the
-    /// time, that is the file as it is now, with the value as it was found. An earlier copy, of this run or another,
-    /// serves only when nothing was written to the file since it was made, so that the same damage is not copied again
-    /// at every start, and a lab that restores the copy loses nothing stored after it. `query` selects the value by
-    /// the row's key. Call it outside transactions or in one that has not written yet, so that the file holds no change
-    /// of its own. Empty when no copy can be made.
-    QString KeepCopyOfDamage(const char* query, int key, QByteArrayView value);
+    /// time, that holds the value as it was found. A value that a copy already holds, one of this run or an earlier
+    /// one, is not copied again, so that the same damage found at every start or every reading does not fill the disk;
+    /// that copy is named for what it is, the database of its own time. A copy that is no longer the file that was
+    /// made (deleted, replaced or touched) never passes for the database of now. `query` selects the value by the
+    /// row's key. Call it outside transactions or in one that has not written yet, so that the file holds no change of
+    /// its own.
+    DamageCopy KeepCopyOfDamage(const char* query, int key, QByteArrayView value);
 
     /// Does the work wholly or not at all, and returns which. The work gives up by throwing a DbError, whose text is
     /// then shown, or by returning false. `failure` is shown when the commit fails. Calls may nest; nothing is final
@@ -70,8 +82,10 @@ private:
     /// The paths of the files beside the database, encoded once: they are looked at before every statement.
     std::vector<QByteArray> BesidePaths;
     QByteArray Key;
-    QString DamageCopy;                    ///< Made or found in this run.
-    std::pair<int, int> DamageCopyWrites;  ///< CountWrites when DamageCopy was made or found.
+    DamageCopy LastCopy;                 ///< The copy that this run made last.
+    std::pair<int, int> LastCopyWrites;  ///< CountWrites when it was made.
+    /// The device, node, size and times of LastCopy's file right after it was made.
+    std::array<qint64, 7> LastCopyIdentity{};
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> Handle;
     int Depth = 0;  ///< How many calls of Atomically are running.
     std::vector<std::function<void()>> Undo;
