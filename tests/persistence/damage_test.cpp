@@ -306,6 +306,57 @@ TEST(DamagedTexts, AreReportedWithACopyOfTheDatabaseAndTheNextSaveLosesNoListedT
     }
 }
 
+TEST(OldRows, ThatEarlierBuildsWroteReadWholeAtEveryOpen) {
+    CExprGroupSet groups;
+    groups.UpsertGroup(0, "对照组", 2, {});
+    // Earlier builds made a new experiment's row with its time alone, and wrote the trial list at the first trial.
+    const struct {
+        const char* What;
+        std::optional<QByteArray> Groups, Trials;
+        QStringList GroupNames;
+    } cases[] = {
+        {"never saved", std::nullopt, std::nullopt, {}},
+        {"saved without trials", WriteAnimalInfo(groups).ToText(), std::nullopt, {"对照组"}},
+        {"saved without groups or trials", WriteAnimalInfo({}).ToText(), std::nullopt, {}},
+    };
+    for (const auto& old : cases) {
+        SCOPED_TRACE(old.What);
+        NoticeRecorder notices;
+        const TestProgramFolder folder;
+        int id = 0;
+        {
+            Stores db(folder);
+            db.Start();
+            DbStatement insert = db.Connection.OpenTable(
+                u"",
+                "INSERT INTO ExperimentResult (Time, PlatformName, AnimalInfo, TrackRecordResult) VALUES (?, ?, ?, ?)",
+                kProviderText);
+            insert.Bind(QString("20261220093000"), db.Platform->GetName(), old.Groups, old.Trials);
+            insert.Next();
+            id = insert.GetNewKey();
+        }
+        for (int run = 0; run < 3; ++run) {
+            Stores db(folder);
+            db.Open(id);
+            QStringList names;
+            for (const GroupRecord& group : db.Groups.GetGroups())
+                names << group.name;
+            EXPECT_EQ(names, old.GroupNames) << run;
+            EXPECT_THAT(db.Tracks.GetTrackIds(), testing::IsEmpty()) << run;
+            if (run == 2) {
+                CTrackRecord& trial = AddTrial(db.Tracks, "对照组-动物 1");
+                FinishTrial(db.Tracks, trial, *db.Platform, "左", RoamingTrack(50, 25));
+                ASSERT_TRUE(db.Save(trial));
+            }
+        }
+        EXPECT_THAT(notices.Take(), testing::IsEmpty());
+        EXPECT_THAT(QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files), testing::IsEmpty());
+        Stores db(folder);
+        db.Open(id);
+        EXPECT_THAT(db.Tracks.GetTrackIds(), SizeIs(1));
+    }
+}
+
 /// What happens to the first copy of a damage before the damage is found again.
 struct CopyFate {
     const char* What;
@@ -472,9 +523,7 @@ TEST(DamagedTexts, OfEveryKindAreReportedWithACopyAndTheNextSaveKeepsWhatTheyNam
         {"an empty key set", kKeysFailure, kKeys, empty},
         {"a NULL key set", kKeysFailure, kKeys, null},
         {"an empty groups text", kListFailure, kGroups, empty, {0, 1, 2}, {}},
-        {"a NULL groups text", kListFailure, kGroups, null, {0, 1, 2}, {}},
         {"an empty trial list", kListFailure, kList, empty, {}},
-        {"a NULL trial list", kListFailure, kList, null, {}},
         {"an empty event log", kEventFailure, kEvents, empty},
         {"an edited animal of no group", kListFailure, kGroups, SetLine("AnimalNumber", "1")},
         {"a float in exponent form", kEventFailure, kEvents, SetLine("Start", "1e0")},
