@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include <gmock/gmock.h>
+#include <sqlcipher/sqlite3.h>
 
 #include "app/login/log_up_dlg.h"
 #include "app/login/user_folders.h"
@@ -125,7 +126,8 @@ TEST_F(Login, OnlyTheSelectedUsersOwnPasswordLetsThemIn) {
     EXPECT_TRUE(Dialog->isVisible());
 
     const QString folder = Folder.Path + "/Database/李四";
-    ASSERT_TRUE(QFile::resize(folder + "/李四.mdb", 524'288'001));
+    // A page beyond the limit: a database is whole pages.
+    ASSERT_TRUE(QFile::resize(folder + "/李四.mdb", 524'288'000 + 1024));
     Try("密码", "loginButton");
     EXPECT_EQ(Dialog->result(), QDialog::Accepted);
     EXPECT_EQ(Dialog->GetDatabasePath(), folder + "/李四.mdb");
@@ -485,8 +487,12 @@ TEST_F(Login, AFolderThatTheProgramDidNotSetAsideForTheUserNeverBecomesTheirs) {
         EXPECT_THAT(Notices.Take(), SizeIs(3));
     }
     EXPECT_FALSE(QFile::exists(folder));
+    // The new carol has no folder, and is told so rather than let in.
     Try("new", "loginButton");
-    EXPECT_EQ(Dialog->result(), QDialog::Accepted);
+    EXPECT_NE(Dialog->result(), QDialog::Accepted);
+    EXPECT_THAT(Notices.Take(), ElementsAre("数据库文件" + folder +
+                                            "/carol.mdb不存在,未在其位置新建任何文件;"
+                                            "请从备份中放回该文件"));
 }
 
 TEST_F(Login, NamesThatLookAlikeAreOneNameOrRefused) {

@@ -125,13 +125,15 @@ TEST(StartUp, ALoginWithoutItsDatabaseListsNoRecording) {
     ASSERT_TRUE(QFile(recording).open(QIODevice::WriteOnly));
     ASSERT_TRUE(QFile::remove(folder.DatabasePath));
 
-    // The database's own failure is told, and no recording is taken for one that no trial names.
+    // The database's own failure is told once, at the login, which stays; no recording is taken for one that no
+    // trial names.
     CRavenfoldApp app(folder.Path);
-    RunModal([&] { EXPECT_TRUE(app.InitInstance()); },
-             {[](QWidget& login) {
-                  TypeOver(login, "passwordEdit", "secret");
-                  Click(login, "loginButton");
-              },
-              ReadNotice("数据库文件" + folder.DatabasePath + "不存在"), ReadNotice("读取表PlatformSetting失败")});
+    RunModal([&] { EXPECT_FALSE(app.InitInstance()); }, {[&](QWidget& login) {
+                 TypeOver(login, "passwordEdit", "secret");
+                 RunModal([&] { Click(login, "loginButton"); },
+                          {ReadNotice("数据库文件" + folder.DatabasePath + "不存在")});
+                 EXPECT_TRUE(login.isVisible());
+                 login.close();
+             }});
     app.ExitInstance();
 }

@@ -98,6 +98,10 @@ void CLogUpDlg::accept() {
     if (!user)
         return;
     UserName = *user;
+    // A database that does not open is refused here, once and with its reason, rather than in a main window where
+    // nothing could be read or stored; the lab can choose another user.
+    if (!CDbConnection(GetDatabasePath(), DatabasePassword).IsOpen())
+        return;
     if (QFileInfo(GetDatabasePath()).size() > kLargeDatabaseBytes)
         Notify("该用户数据库过大,为了提高效率,建议新建一个新的用户名继续实验", "登录", NoticeIcon::Information);
     QDialog::accept();

@@ -54,6 +54,14 @@ QString AccessRefusal(const QString& path, bool writing) {
 QString DatabaseFilesRefusal(const QString& path, bool writing) {
     if (QString refusal = OwnFileRefusal(path); !refusal.isEmpty())
         return refusal;
+    // Two names of one file are one database: what is written under one name is written under the other, and two
+    // runs that each hold one name take turns in the same file as if each had it alone.
+    if (struct stat status{}; ::lstat(QFile::encodeName(path).constData(), &status) == 0 && status.st_nlink > 1)
+        return QString(
+                   "数据库文件%1还有别的名字(硬链接),与另一处的文件是同一个文件,写入一处也就改了另一处,"
+                   "本程序不使用它。用cp -al或rsync --link-dest做的这种副本不是备份;请把它复制成独立的文件"
+                   "(cp不带-l)后再放回")
+            .arg(QDir::toNativeSeparators(path));
     if (QString refusal = AccessRefusal(path, writing); !refusal.isEmpty())
         return refusal;
     for (const char* suffix : kSuffixesBeside) {
@@ -78,6 +86,55 @@ QString FolderRefusal(const QString& folder, const QString& path) {
         return {};
     return QString("文件夹%1没有写入权限,数据库%2需要在其中写日志文件;请恢复本程序对该文件夹的写入权限")
         .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(path));
+}
+
+/// Why the database cannot be in the folder as the program's: anything other than a real folder that this process may
+/// enter stands there, so that the database would look missing. Empty when it can.
+QString FolderKindRefusal(const QString& folder, const QString& path) {
+    if (QString refusal = OwnFolderRefusal(folder); !refusal.isEmpty())
+        return QString("%1,数据库%2应在这个文件夹中;请把原来的文件夹放回").arg(refusal, QDir::toNativeSeparators(path));
+    if (KindAt(folder) == PathKind::Folder && ::access(QFile::encodeName(folder).constData(), X_OK) != 0)
+        return QString("文件夹%1没有访问权限,本程序无法进入它打开数据库%2;请恢复本程序对该文件夹的读写权限")
+            .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(path));
+    return {};
+}
+
+/// The header with which an unencrypted SQLite database begins.
+constexpr std::string_view kPlainHeader{"SQLite format 3\0", 16};
+/// Every page of an encrypted database is this long, so its file is too.
+constexpr qint64 kPageBytes = 1024;
+
+/// Why the regular file at the path is no encrypted database, seen in its first page; empty when it may be one. An
+/// encrypted page looks like random bytes, which are never all text; only the key can tell the rest.
+QString ContentRefusal(const QString& path) {
+    const QString native = QDir::toNativeSeparators(path);
+    const qint64 size = QFileInfo(path).size();
+    if (size == 0)
+        return QString("数据库文件%1是空的(0字节),其中没有任何数据,不是本程序的数据库;请从备份中放回该文件")
+            .arg(native);
+    // A regular file that this process may read, as DatabaseFilesRefusal has seen.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const std::optional<QByteArray> start = file.read(kPageBytes);
+    if (start->startsWith(QByteArrayView(kPlainHeader.data(), kPlainHeader.size())))
+        return QString("文件%1是未加密的SQLite数据库,不是本程序的数据库;请从备份中放回本程序的数据库文件").arg(native);
+    if (std::ranges::all_of(*start, [](char byte) {
+            const auto value = static_cast<unsigned char>(byte);
+            return value >= 0x20 || value == '\t' || value == '\n' || value == '\r';
+        }))
+        return QString("文件%1是一个文本文件,不是数据库;请从备份中放回本程序的数据库文件").arg(native);
+    if (size % kPageBytes != 0)
+        return QString("数据库文件%1不是整数个数据库页(有%2字节),已损坏或不是本程序的数据库;请从备份中放回该文件")
+            .arg(native)
+            .arg(size);
+    return {};
+}
+
+/// For a database that another program holds open in a way that keeps this one out.
+DbError BusyError(const QString& path) {
+    return {QString("数据库文件%1正被另一个程序使用,本程序无法打开它;请关闭那个程序后再试")
+                .arg(QDir::toNativeSeparators(path))};
 }
 
 /// Opens a database file for reading only, or gives null.
@@ -130,25 +187,30 @@ std::vector<std::pair<QString, QDateTime>> CopiesOfDamage(const QString& folder,
 
 }  // namespace
 
-CDbConnection::CDbConnection(const QString& path, const QString& password)
+CDbConnection::CDbConnection(const QString& path, const QString& password, bool isNew)
     : Path(QFileInfo(path).absoluteFilePath()), Folder(QFileInfo(path).absolutePath()), Handle(nullptr, sqlite3_close) {
     for (const char* suffix : kSuffixesBeside)
         BesidePaths.push_back(QFile::encodeName(Path + suffix));
     try {
-        Open(path, password);
+        Open(path, isNew, password);
     } catch (const DbError& error) {
         Handle.reset();
+        OpenFailure = error.Text;
         Notify(error.Text);
     }
 }
 
-void CDbConnection::Open(const QString& path, const QString& password) {
+void CDbConnection::Open(const QString& path, bool isNew, const QString& password) {
+    if (QString refusal = FolderKindRefusal(Folder, Path); !refusal.isEmpty())
+        throw DbError{std::move(refusal)};
     // Opened without SQLITE_OPEN_CREATE: a missing database is never replaced by an empty one.
     if (KindAt(path) == PathKind::Nothing)
         throw DbError{QString("数据库文件%1不存在,未在其位置新建任何文件;请从备份中放回该文件").arg(path)};
     if (QString refusal = DatabaseFilesRefusal(Path, true); !refusal.isEmpty())
         throw DbError{std::move(refusal)};
     if (QString refusal = FolderRefusal(Folder, Path); !refusal.isEmpty())
+        throw DbError{std::move(refusal)};
+    if (QString refusal = isNew ? QString() : ContentRefusal(Path); !refusal.isEmpty())
         throw DbError{std::move(refusal)};
     sqlite3* handle = nullptr;
     const int status = sqlite3_open_v2(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &handle,
@@ -161,16 +223,24 @@ void CDbConnection::Open(const QString& path, const QString& password) {
     Key = password.toUtf8();
     if (!Key.isEmpty())
         sqlite3_key(handle, Key.constData(), static_cast<int>(Key.size()));
+    const auto fail = [&] {
+        const int code = sqlite3_errcode(handle);
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            return BusyError(path);
+        return code == SQLITE_NOTADB ? KeyError(path) : LastDbError(handle, kProviderText);
+    };
     // Only reading shows whether the password is right.
     if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw sqlite3_errcode(handle) == SQLITE_NOTADB ? KeyError(path) : LastDbError(handle, kProviderText);
+        throw fail();
     // EXTRA is full sync, and also syncs the removal of the journal, without which a power cut could still take back
-    // the last commit.
-    Execute(
-        "PRAGMA journal_mode = DELETE;"
-        "PRAGMA synchronous = EXTRA;"
-        "PRAGMA temp_store = MEMORY;"
-        "PRAGMA foreign_keys = ON");
+    // the last commit. Leaving the log mode that another program may have set needs the file to itself.
+    if (sqlite3_exec(handle,
+                     "PRAGMA journal_mode = DELETE;"
+                     "PRAGMA synchronous = EXTRA;"
+                     "PRAGMA temp_store = MEMORY;"
+                     "PRAGMA foreign_keys = ON",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw fail();
 }
 
 CDbConnection::DamageCopy CDbConnection::KeepCopyOfDamage(const char* query, int key, QByteArrayView value) {
@@ -265,8 +335,10 @@ DbStatement CDbConnection::OpenTable(QStringView table, const char* sql, QString
     if (IsTransactionLost())
         throw LastDbError(Handle.get(), failure);
     sqlite3_stmt* statement = nullptr;
-    if (!IsOpen() || sqlite3_prepare_v2(Handle.get(), sql, -1, &statement, nullptr) != SQLITE_OK)
-        throw DbError{QString("读取表%1失败").arg(table)};
+    if (!IsOpen())
+        throw DbError{QString("数据库%1没有打开,无法读取表%2").arg(QDir::toNativeSeparators(Path), table)};
+    if (sqlite3_prepare_v2(Handle.get(), sql, -1, &statement, nullptr) != SQLITE_OK)
+        throw DbError{QString("读取数据库%1中的表%2失败").arg(QDir::toNativeSeparators(Path), table)};
     return {statement, failure};
 }
 

@@ -13,10 +13,13 @@
 /// that one file, so a copy of it is a backup.
 class CDbConnection {
 public:
-    /// Opens an existing file. If that fails the operator is told why, and every later operation fails.
-    CDbConnection(const QString& path, const QString& password);
+    /// Opens an existing file, or one that `isNew`, made empty just now to be filled. If that fails the operator is
+    /// told why, and every later operation fails.
+    CDbConnection(const QString& path, const QString& password, bool isNew = false);
 
     bool IsOpen() const { return Handle != nullptr; }
+    /// What the operator was told when the file did not open; empty when it did.
+    const QString& GetOpenFailure() const { return OpenFailure; }
     /// The folder of the file.
     const QString& GetFolder() const { return Folder; }
     const QString& GetPath() const { return Path; }
@@ -62,7 +65,7 @@ public:
     void Execute(const char* sql, QStringView failure = kProviderText);
 
 private:
-    void Open(const QString& path, const QString& password);
+    void Open(const QString& path, bool isNew, const QString& password);
     /// Throws a DbError that names the file when a file beside the database that SQLite opens by the database's name
     /// is not a regular file that this process may read and write, so that no statement reaches through a link,
     /// blocks on a FIFO or fails with a text that names nothing. The database itself is checked when it is opened:
@@ -79,6 +82,7 @@ private:
 
     QString Path;
     QString Folder;
+    QString OpenFailure;
     /// The paths of the files beside the database, encoded once: they are looked at before every statement.
     std::vector<QByteArray> BesidePaths;
     QByteArray Key;

@@ -84,7 +84,7 @@ std::optional<QString> CreateDatabase(const QString& path, const QString& passwo
         return "cannot create " + draftPath;
 
     const auto fill = [&] {
-        CDbConnection draft(draftPath, password);
+        CDbConnection draft(draftPath, password, true);
         return draft.IsOpen() && draft.Atomically(kProviderText, [&] { draft.Execute(kSchema); });
     };
     if (fill() && KindAt(draftPath) == PathKind::File && KindAt(path) == PathKind::Nothing &&
@@ -153,7 +153,7 @@ bool CreateUserDatabase(const QString& programFolder, const QString& path, const
     if (QFile file(path); !file.open(QIODevice::NewOnly))
         return false;
     const bool made = [&] {
-        CDbConnection copy(path, password);
+        CDbConnection copy(path, password, true);
         if (!copy.IsOpen())
             return false;
         try {
