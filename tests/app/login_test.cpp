@@ -163,6 +163,60 @@ TEST_F(Login, AnAccountThatCouldNotBeStoredIsNotListed) {
     EXPECT_FALSE(QFile::exists(GetUserFolderPath(Folder.Path, "张三")));
 }
 
+/// The whole file, as bytes.
+QByteArray BytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Leaves a journal beside the database that a write cut short by a kill leaves: one that the next opener of the
+/// database takes to roll it back.
+void LeaveHotJournal(const QString& database, const QString& password) {
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* handle = nullptr;
+        sqlite3_open_v2(QFile::encodeName(database).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+        const QByteArray key = password.toUtf8();
+        sqlite3_key(handle, key.constData(), static_cast<int>(key.size()));
+        // A small cache spills the changed pages into the file before the commit that never comes.
+        sqlite3_exec(handle,
+                     "PRAGMA cache_size = 2; BEGIN; UPDATE PlatformSetting SET VideoFilePath = randomblob(3000);"
+                     "INSERT INTO ExperimentResult (Name) VALUES (randomblob(200000))",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_GT(QFileInfo(database + "-journal").size(), 0);
+}
+
+TEST_F(Login, NoRegistrationWritesToAccountsThatCouldNotBeRead) {
+    Register("bob", "secret", "secret");
+    const QString shared = GetSharedDatabasePath(Folder.Path);
+    const QString bob = GetUserDatabasePath(Folder.Path, "bob");
+    LeaveHotJournal(bob, Folder.Password);
+    // Where the shared database's journal would be: another database's, which would roll the accounts back with
+    // pages of that other file.
+    ASSERT_TRUE(QFile::link(bob + "-journal", shared + "-journal"));
+    const QByteArray before = BytesOf(shared);
+    Show();
+    const QStringList refused = Notices.Take();
+    ASSERT_THAT(refused, SizeIs(1));
+    EXPECT_TRUE(refused[0].startsWith(shared + "-journal是一个符号链接")) << refused[0];
+    Register("alice", "secret", "secret");
+    EXPECT_EQ(Notices.Take(), refused);
+    EXPECT_EQ(Users().count(), 0);
+    EXPECT_FALSE(QFile::exists(GetUserFolderPath(Folder.Path, "alice")));
+    EXPECT_TRUE(BytesOf(shared) == before);
+
+    ASSERT_TRUE(QFile::remove(shared + "-journal"));
+    CDbConnection accounts(shared, Folder.Password);
+    DbStatement check = accounts.OpenTable(u"", "PRAGMA integrity_check", kProviderText);
+    ASSERT_TRUE(check.Next());
+    EXPECT_EQ(check.GetText(0), "ok");
+    EXPECT_EQ(CountAccounts(shared, Folder.Password), 1);
+}
+
 TEST_F(Login, RemovingAUserNeedsThePasswordAndAYes) {
     Register("张三", "secret", "secret");
     const QString folder = GetUserFolderPath(Folder.Path, "张三");

@@ -196,9 +196,15 @@ bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const 
         Notify(LookalikeNameRefusal(user));
         return false;
     }
-    // A table that cannot be read refuses the account itself, and says why.
+    // Nothing is written beside accounts that could not be read: the shared database is also the new user's
+    // template, and was refused for a reason that holds for that too.
     const auto listed = accounts.ListUsers();
-    if (listed && std::ranges::any_of(*listed, [&](const UserInfoRecord& account) { return account.HasName(user); })) {
+    if (!listed) {
+        if (!accounts.GetOpenFailure().isEmpty())
+            Notify(accounts.GetOpenFailure());
+        return false;
+    }
+    if (std::ranges::any_of(*listed, [&](const UserInfoRecord& account) { return account.HasName(user); })) {
         Notify("该用户名已被注册");
         return false;
     }

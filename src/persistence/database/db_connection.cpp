@@ -326,8 +326,27 @@ void CDbConnection::CheckFiles() const {
         struct stat status {};
         return ::lstat(beside.constData(), &status) == 0;
     });
-    if (QString refusal = anyBeside ? DatabaseFilesRefusal(Path, true) : QString(); !refusal.isEmpty())
+    if (!anyBeside)
+        return;
+    if (QString refusal = DatabaseFilesRefusal(Path, true); !refusal.isEmpty())
         throw DbError{std::move(refusal)};
+    for (const QString& attached : Attached)
+        if (QString refusal = DatabaseFilesRefusal(attached, true); !refusal.isEmpty())
+            throw DbError{std::move(refusal)};
+}
+
+void CDbConnection::Attach(const QString& path, const char* name) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // SQLite would take a journal beside it for the database's own and roll the database back with it.
+    if (QString refusal = DatabaseFilesRefusal(absolute, true); !refusal.isEmpty())
+        throw DbError{std::move(refusal)};
+    DbStatement attach =
+        OpenTable(u"", (QByteArray("ATTACH DATABASE ? AS ") + name + " KEY ?").constData(), kProviderText);
+    attach.Bind(absolute, QString::fromUtf8(Key));
+    attach.Next();
+    Attached.push_back(absolute);
+    for (const char* suffix : kSuffixesBeside)
+        BesidePaths.push_back(QFile::encodeName(absolute + suffix));
 }
 
 DbStatement CDbConnection::OpenTable(QStringView table, const char* sql, QStringView failure) {

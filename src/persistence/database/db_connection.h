@@ -63,6 +63,10 @@ public:
     DbStatement OpenTable(QStringView table, const char* sql, QStringView failure);
     /// Runs statements that have no parameters. Throws DbError.
     void Execute(const char* sql, QStringView failure = kProviderText);
+    /// Attaches the database at the path under `name`, with the same key, once it and the files beside it are as
+    /// this connection's own must be; from then on they are looked at before every statement as this file's are.
+    /// Throws DbError.
+    void Attach(const QString& path, const char* name);
 
 private:
     void Open(const QString& path, bool isNew, const QString& password);
@@ -83,7 +87,10 @@ private:
     QString Path;
     QString Folder;
     QString OpenFailure;
-    /// The paths of the files beside the database, encoded once: they are looked at before every statement.
+    /// The attached databases.
+    std::vector<QString> Attached;
+    /// The paths of the files beside the database and the attached ones, encoded once: they are looked at before
+    /// every statement.
     std::vector<QByteArray> BesidePaths;
     QByteArray Key;
     DamageCopy LastCopy;                 ///< The copy that this run made last.

@@ -157,9 +157,7 @@ bool CreateUserDatabase(const QString& programFolder, const QString& path, const
         if (!copy.IsOpen())
             return false;
         try {
-            DbStatement attach = copy.OpenTable(u"", "ATTACH DATABASE ? AS shared KEY ?", kProviderText);
-            attach.Bind(GetSharedDatabasePath(programFolder), password);
-            attach.Next();
+            copy.Attach(GetSharedDatabasePath(programFolder), "shared");
         } catch (const DbError& error) {
             Notify(error.Text);
             return false;
