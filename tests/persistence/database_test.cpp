@@ -394,6 +394,34 @@ TEST(Connection, ThatCannotUseAFileNamesItAndSaysWhatIsWrongWithIt) {
     }
 }
 
+TEST(ProgramFolder, RefusesASharedDatabaseThatDoesNotOpenAsOne) {
+    const std::pair<const char*, std::function<bool(const QString&)>> cases[] = {
+        {" does not open with the password in Ravenfold.ini",
+         [](const QString& path) {
+             QFile file(path);
+             if (!file.open(QIODevice::WriteOnly))
+                 return false;
+             for (int byte = 0; byte < 8192; ++byte)
+                 file.putChar(static_cast<char>(byte * 7919 % 251));
+             return true;
+         }},
+        {" is empty", [](const QString& path) { return QFile::resize(path, 0); }},
+        {" cannot be read and written by this user",
+         [](const QString& path) { return chmod(QFile::encodeName(path).constData(), 0) == 0; }},
+    };
+    for (const auto& [problem, spoil] : cases) {
+        SCOPED_TRACE(problem);
+        const TestProgramFolder folder;
+        const QString shared = GetSharedDatabasePath(folder.Path);
+        ASSERT_TRUE(spoil(shared));
+        const QByteArray before = ContentOf(shared);
+        EXPECT_TRUE(AsOrdinaryUser(folder.Path, [&] {
+                        return InitProgramFolder(folder.Path).value_or("none");
+                    }).startsWith(shared + problem));
+        EXPECT_EQ(ContentOf(shared), before);
+    }
+}
+
 TEST(Connection, WithAWrongOrMissingKeyPointsToTheSettingsThatBelongToTheDatabase) {
     const TestProgramFolder folder;
     const QString noise = folder.Path + "/noise.mdb";
