@@ -59,8 +59,8 @@ QString DatabaseFilesRefusal(const QString& path, bool writing) {
     if (struct stat status{}; ::lstat(QFile::encodeName(path).constData(), &status) == 0 && status.st_nlink > 1)
         return QString(
                    "数据库文件%1还有别的名字(硬链接),与另一处的文件是同一个文件,写入一处也就改了另一处,"
-                   "本程序不使用它。用cp -al或rsync --link-dest做的这种副本不是备份;请把它复制成独立的文件"
-                   "(cp不带-l)后再放回")
+                   "本程序不使用它。用cp -al或rsync --link-dest做的这种副本不是备份;请删掉另一处的那个名字,"
+                   "或把这个数据库复制成独立的文件替换它")
             .arg(QDir::toNativeSeparators(path));
     if (QString refusal = AccessRefusal(path, writing); !refusal.isEmpty())
         return refusal;
