@@ -217,6 +217,20 @@ TEST_F(Login, NoRegistrationWritesToAccountsThatCouldNotBeRead) {
     EXPECT_EQ(CountAccounts(shared, Folder.Password), 1);
 }
 
+TEST_F(Login, LetsNobodyInWhoseFolderIsALink) {
+    Register("bob", "secret", "secret");
+    Register("alice", "secret", "secret");
+    const QString alice = GetUserFolderPath(Folder.Path, "alice");
+    // alice's place leads to bob's folder, and would open bob's trials as hers.
+    ASSERT_TRUE(QDir(alice).removeRecursively() && QFile::link(GetUserFolderPath(Folder.Path, "bob"), alice));
+    Show();
+    Users().SetCurSel(1);
+    Try("secret", "loginButton");
+    EXPECT_NE(Dialog->result(), QDialog::Accepted);
+    EXPECT_THAT(Notices.Take(), ElementsAre(alice + "是一个符号链接,不是用户alice自己的文件夹,本程序不通过它打开数据库;"
+                                                    "请把原来的文件夹放回"));
+}
+
 TEST_F(Login, RemovingAUserNeedsThePasswordAndAYes) {
     Register("张三", "secret", "secret");
     const QString folder = GetUserFolderPath(Folder.Path, "张三");

@@ -292,10 +292,10 @@ TEST(Connection, ThatCannotUseAFileNamesItAndSaysWhatIsWrongWithIt) {
              return std::pair(folder.DatabasePath, folder.UserFolder);
          },
          "不是文件夹,数据库"},
-        {"a link at the user's folder, to the folder itself",
+        {"a link at the user's folder, to no folder",
          [&](const TestProgramFolder& folder) {
-             EXPECT_TRUE(QFile::rename(folder.UserFolder, folder.UserFolder + "-real") &&
-                         QFile::link(folder.UserFolder + "-real", folder.UserFolder));
+             EXPECT_TRUE(QDir(folder.UserFolder).removeRecursively() &&
+                         QFile::link(folder.DatabasePath, folder.UserFolder));
              return std::pair(folder.DatabasePath, folder.UserFolder);
          },
          "是一个符号链接,不是文件夹"},

@@ -88,12 +88,15 @@ QString FolderRefusal(const QString& folder, const QString& path) {
         .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(path));
 }
 
-/// Why the database cannot be in the folder as the program's: anything other than a real folder that this process may
-/// enter stands there, so that the database would look missing. Empty when it can.
+/// Why the database cannot be in the folder: what stands there is no folder that this process may enter, so that the
+/// database would look missing. Empty when it can. A link to a folder is the lab's to make, for the program folder on
+/// another disk say; the login refuses one at a user's folder, which only the program makes.
 QString FolderKindRefusal(const QString& folder, const QString& path) {
-    if (QString refusal = OwnFolderRefusal(folder); !refusal.isEmpty())
-        return QString("%1,数据库%2应在这个文件夹中;请把原来的文件夹放回").arg(refusal, QDir::toNativeSeparators(path));
-    if (KindAt(folder) == PathKind::Folder && ::access(QFile::encodeName(folder).constData(), X_OK) != 0)
+    const QFileInfo target(folder);
+    if (KindAt(folder) != PathKind::Nothing && !target.isDir())
+        return QString("%1,数据库%2应在这个文件夹中;请把原来的文件夹放回")
+            .arg(OwnFolderRefusal(folder), QDir::toNativeSeparators(path));
+    if (target.isDir() && ::access(QFile::encodeName(folder).constData(), X_OK) != 0)
         return QString("文件夹%1没有访问权限,本程序无法进入它打开数据库%2;请恢复本程序对该文件夹的读写权限")
             .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(path));
     return {};
