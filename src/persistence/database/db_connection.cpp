@@ -119,10 +119,10 @@ QString ContentRefusal(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const std::optional<QByteArray> start = file.read(kPageBytes);
-    if (start->startsWith(QByteArrayView(kPlainHeader.data(), kPlainHeader.size())))
+    const QByteArray start = file.read(kPageBytes);
+    if (start.startsWith(QByteArrayView(kPlainHeader.data(), kPlainHeader.size())))
         return QString("文件%1是未加密的SQLite数据库,不是本程序的数据库;请从备份中放回本程序的数据库文件").arg(native);
-    if (std::ranges::all_of(*start, [](char byte) {
+    if (std::ranges::all_of(start, [](char byte) {
             const auto value = static_cast<unsigned char>(byte);
             return value >= 0x20 || value == '\t' || value == '\n' || value == '\r';
         }))
