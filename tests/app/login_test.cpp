@@ -195,26 +195,36 @@ TEST_F(Login, NoRegistrationWritesToAccountsThatCouldNotBeRead) {
     const QString shared = GetSharedDatabasePath(Folder.Path);
     const QString bob = GetUserDatabasePath(Folder.Path, "bob");
     LeaveHotJournal(bob, Folder.Password);
-    // Where the shared database's journal would be: another database's, which would roll the accounts back with
-    // pages of that other file.
-    ASSERT_TRUE(QFile::link(bob + "-journal", shared + "-journal"));
     const QByteArray before = BytesOf(shared);
-    Show();
-    const QStringList refused = Notices.Take();
-    ASSERT_THAT(refused, SizeIs(1));
-    EXPECT_TRUE(refused[0].startsWith(shared + "-journal是一个符号链接")) << refused[0];
-    Register("alice", "secret", "secret");
-    EXPECT_EQ(Notices.Take(), refused);
-    EXPECT_EQ(Users().count(), 0);
-    EXPECT_FALSE(QFile::exists(GetUserFolderPath(Folder.Path, "alice")));
-    EXPECT_TRUE(BytesOf(shared) == before);
+    // Where the shared database's journal would be: another database's, which would roll the accounts back with
+    // pages of that other file. It is planted while the login is open, or before the login opens the accounts.
+    const auto plant = [&] { ASSERT_TRUE(QFile::link(bob + "-journal", shared + "-journal")); };
+    for (const bool whileOpen : {true, false}) {
+        SCOPED_TRACE(whileOpen ? "planted while the login is open" : "planted before the login");
+        if (!whileOpen)
+            plant();
+        Show();
+        if (whileOpen)
+            plant();
+        const QStringList refused = Notices.Take();
+        EXPECT_THAT(refused, SizeIs(whileOpen ? 0 : 1));
+        Register("alice", "secret", "secret");
+        const QStringList told = Notices.Take();
+        EXPECT_THAT(told, SizeIs(1));
+        EXPECT_TRUE(told.value(0).startsWith(shared + "-journal是一个符号链接")) << told.value(0);
+        EXPECT_EQ(refused.value(0, told.value(0)), told.value(0));
+        EXPECT_EQ(Users().count(), whileOpen ? 1 : 0);
+        EXPECT_FALSE(QFile::exists(GetUserFolderPath(Folder.Path, "alice")));
+        EXPECT_TRUE(BytesOf(shared) == before);
 
-    ASSERT_TRUE(QFile::remove(shared + "-journal"));
-    CDbConnection accounts(shared, Folder.Password);
-    DbStatement check = accounts.OpenTable(u"", "PRAGMA integrity_check", kProviderText);
-    ASSERT_TRUE(check.Next());
-    EXPECT_EQ(check.GetText(0), "ok");
-    EXPECT_EQ(CountAccounts(shared, Folder.Password), 1);
+        Dialog.reset();
+        QFile::remove(shared + "-journal");
+        CDbConnection accounts(shared, Folder.Password);
+        DbStatement check = accounts.OpenTable(u"", "PRAGMA integrity_check", kProviderText);
+        ASSERT_TRUE(check.Next());
+        EXPECT_EQ(check.GetText(0), "ok");
+        EXPECT_EQ(CountAccounts(shared, Folder.Password), 1);
+    }
 }
 
 TEST_F(Login, LetsNobodyInWhoseFolderIsALink) {
