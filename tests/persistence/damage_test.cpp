@@ -420,6 +420,12 @@ TEST(DamageCopy, IsAlwaysTheDatabaseOfTheMomentItWasMadeAndIsMadeOnceForOneDamag
             ASSERT_EQ(KindAt(named), PathKind::File) << said[0].toStdString();
             if (!now.isEmpty())
                 madeAs[named] = RowsOf(folder.DatabasePath, folder.Password);
+            else  // The time that it names is that of the copy's name.
+                EXPECT_EQ(QDateTime::fromString(said[0].section("那是数据库文件在", 1).section("时的副本", 0, 0),
+                                                "yyyy-MM-dd HH:mm:ss")
+                              .toString("yyyyMMdd-HHmmss"),
+                          QFileInfo(named).completeBaseName().section('-', 1, 2))
+                    << said[0].toStdString();
             ASSERT_TRUE(madeAs.contains(named)) << said[0].toStdString();
             EXPECT_TRUE(RowsOf(named, folder.Password) == madeAs[named]) << said[0].toStdString();
         };
