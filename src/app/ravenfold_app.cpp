@@ -54,6 +54,12 @@ bool CRavenfoldApp::LogIn() {
         return false;
     }
     Shared = std::make_unique<Workspace>(login.GetUserName(), login.GetDatabasePath(), password);
+    // It opened at the login, and has been told why it no longer does.
+    if (!Shared->DbConnection.IsOpen()) {
+        Shared.reset();
+        StartStatus = kRefusedStatus;
+        return false;
+    }
     return true;
 }
 

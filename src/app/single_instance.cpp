@@ -1,7 +1,6 @@
 #include "app/single_instance.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,6 +15,27 @@ namespace {
 
 constexpr auto kAnotherRunning = "本程序的另外一个实例正在运行...";
 
+/// Why the system refused the lock, in the operator's words.
+QString ReasonOf(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "本程序没有建立或打开它的权限;请恢复本程序对程序文件夹和此文件的读写权限";
+    case EROFS:
+        return "程序文件夹所在的磁盘是只读的";
+    case ENOSPC:
+    case EDQUOT:
+        return "磁盘已满";
+    case ENOENT:
+    case ENOTDIR:
+        return "程序文件夹不存在";
+    case ENOLCK:
+        return "程序文件夹所在的文件系统不支持文件锁";
+    default:
+        return QString("系统错误%1").arg(error);
+    }
+}
+
 /// Opens and locks the file; returns why that failed, or kAnotherRunning.
 QString TakeLock(const QString& path, int& lock) {
     if (QString refusal = OwnFileRefusal(path); !refusal.isEmpty())
@@ -24,13 +44,13 @@ QString TakeLock(const QString& path, int& lock) {
     lock = ::open(QFile::encodeName(path).constData(),
                   O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (lock < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return ReasonOf(errno);
     struct stat status {};
     if (::fstat(lock, &status) != 0 || !S_ISREG(status.st_mode))
         return "它不是普通文件";
     if (::flock(lock, LOCK_EX | LOCK_NB) == 0)
         return {};
-    return errno == EWOULDBLOCK ? kAnotherRunning : QString::fromLocal8Bit(std::strerror(errno));
+    return errno == EWOULDBLOCK ? kAnotherRunning : ReasonOf(errno);
 }
 
 }  // namespace

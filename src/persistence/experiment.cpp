@@ -7,8 +7,10 @@
 namespace {
 
 constexpr QStringView kReadIniFailure = u"读取动物信息或轨迹数据信息异常";
-constexpr IniColumn kAnimalInfo{kReadIniFailure, "SELECT AnimalInfo FROM ExperimentResult WHERE id = ?"};
-constexpr IniColumn kTrackList{kReadIniFailure, "SELECT TrackRecordResult FROM ExperimentResult WHERE id = ?"};
+// Earlier builds made a row with its time alone, wrote the groups at the first save and the list at the first trial,
+// so their rows hold NULL for no groups or no trials.
+constexpr IniColumn kAnimalInfo{kReadIniFailure, "SELECT AnimalInfo FROM ExperimentResult WHERE id = ?", true};
+constexpr IniColumn kTrackList{kReadIniFailure, "SELECT TrackRecordResult FROM ExperimentResult WHERE id = ?", true};
 
 }  // namespace
 
@@ -37,7 +39,7 @@ std::optional<CExperiment> CExperimentResultTable::CreateExperiment() {
     CExperiment experiment(*this, -1);
     experiment.SetTime(QDateTime::currentDateTime().toString(u"yyyyMMddHHmmss"));
     const bool created = Connection.Atomically(kFailure, [&] {
-        // With the texts of no groups and no trials, so that every row holds both and an empty one is damage.
+        // With the texts of no groups and no trials, so that an empty one is damage.
         experiment.id =
             AddRow(kFailure, "INSERT INTO ExperimentResult (Time, AnimalInfo, TrackRecordResult) VALUES (?, ?, ?)",
                    experiment.time, SaveFileToColumn(WriteAnimalInfo({})), SaveFileToColumn(WriteTrackList({})));

@@ -44,6 +44,8 @@ class CUserInfoTable : private DbTable {
 public:
     CUserInfoTable(const QString& sharedDatabasePath, const QString& databasePassword);
 
+    /// What the operator was told when the shared database did not open; empty when it did.
+    const QString& GetOpenFailure() const { return Connection.GetOpenFailure(); }
     /// In the order of their registration; none when the table could not be read, which has been reported. An
     /// account whose name is not usable or not UTF-8, which only a damaged or tampered table holds, is left out, so
     /// that nothing acts on its folder; the operator is told once.

@@ -206,7 +206,7 @@ struct Wait {
     /// Keeps the window's thread busy at the stall, or does what waits there.
     std::function<void(Rig&, SlowDisk&)> Work;
     bool EndsFirstTest = false;
-    std::vector<QString> Notices;
+    std::vector<QString> Notices;  ///< Where "<database>" stands for the database's path.
 };
 
 void PrintTo(const Wait& wait, std::ostream* stream) {
@@ -262,7 +262,10 @@ TEST_P(WindowThreadWaits, WhileCameraTestsRunAndNoneOfThemLosesAFrame) {
     EXPECT_EQ(rig.Seen, all);
     for (int frame = 0; frame <= kLast; ++frame)
         ASSERT_EQ(rig.SeenTimes[frame], TimeOf(frame)) << frame;
-    EXPECT_THAT(Notices.Take(), testing::ElementsAreArray(wait.Notices));
+    std::vector<QString> told = wait.Notices;
+    for (QString& notice : told)
+        notice.replace("<database>", rig.Lab.Folder.DatabasePath);
+    EXPECT_THAT(Notices.Take(), testing::ElementsAreArray(told));
 
     for (int channel = wait.EndsFirstTest ? 1 : 0; channel < kArenaCount; ++channel) {
         SCOPED_TRACE(channel);
@@ -285,31 +288,34 @@ void WithSlowDisk(SlowDisk& disk, const std::function<void()>& work) {
 
 INSTANTIATE_TEST_SUITE_P(
     CameraBacklog, WindowThreadWaits,
-    testing::Values(
-        Wait{"a_test_ends_while_another_program_reads_the_database",
-             [](Rig& rig, SlowDisk&) {
-                 HoldDatabase(rig, HeldReader);
-                 rig.Tests.EndChannelTest(0);
-             },
-             true,
-             {"保存轨迹数据异常", "轨迹事件:对照组-动物 1-1 未能保存,数据仍然保留,请在退出前保存实验以重试!"}},
-        Wait{"a_test_ends_on_a_slow_disk",
-             [](Rig& rig, SlowDisk& disk) { WithSlowDisk(disk, [&] { rig.Tests.EndChannelTest(0); }); }, true},
-        Wait{"a_trial_is_deleted",
-             [](Rig& rig, SlowDisk& disk) {
-                 WithSlowDisk(disk, [&] { ASSERT_TRUE(rig.Work.DeleteTrialResult("对照组-动物 5-1")); });
-             }},
-        Wait{"the_experiment_is_saved",
-             [](Rig& rig, SlowDisk& disk) {
-                 WithSlowDisk(disk, [&] { ASSERT_TRUE(rig.Work.SaveExperiment(rig.Work.GetDefaultExperimentPath())); });
-             }},
-        Wait{"a_letter_of_the_description_is_typed",
-             [](Rig& rig, SlowDisk& disk) {
-                 WithSlowDisk(disk, [&] {
-                     rig.Work.CurrentExperiment->SetDescription("旷场实验 a");
-                     ASSERT_TRUE(rig.Work.CurrentExperiment->SaveDescription());
-                 });
-             }}),
+    testing::Values(Wait{"a_test_ends_while_another_program_reads_the_database",
+                         [](Rig& rig, SlowDisk&) {
+                             HoldDatabase(rig, HeldReader);
+                             rig.Tests.EndChannelTest(0);
+                         },
+                         true,
+                         {"保存轨迹数据异常:数据库文件<database>正被另一个程序使用;请关闭那个程序后再试",
+                          "轨迹事件:对照组-动物 1-1 未能保存,数据仍然保留,请在退出前保存实验以重试!"}},
+                    Wait{"a_test_ends_on_a_slow_disk",
+                         [](Rig& rig, SlowDisk& disk) { WithSlowDisk(disk, [&] { rig.Tests.EndChannelTest(0); }); },
+                         true},
+                    Wait{"a_trial_is_deleted",
+                         [](Rig& rig, SlowDisk& disk) {
+                             WithSlowDisk(disk, [&] { ASSERT_TRUE(rig.Work.DeleteTrialResult("对照组-动物 5-1")); });
+                         }},
+                    Wait{"the_experiment_is_saved",
+                         [](Rig& rig, SlowDisk& disk) {
+                             WithSlowDisk(disk, [&] {
+                                 ASSERT_TRUE(rig.Work.SaveExperiment(rig.Work.GetDefaultExperimentPath()));
+                             });
+                         }},
+                    Wait{"a_letter_of_the_description_is_typed",
+                         [](Rig& rig, SlowDisk& disk) {
+                             WithSlowDisk(disk, [&] {
+                                 rig.Work.CurrentExperiment->SetDescription("旷场实验 a");
+                                 ASSERT_TRUE(rig.Work.CurrentExperiment->SaveDescription());
+                             });
+                         }}),
     [](const testing::TestParamInfo<Wait>& run) { return std::string(run.param.Name); });
 
 struct Hole {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include <gmock/gmock.h>
+#include <sqlcipher/sqlite3.h>
 
 #include "app/login/log_up_dlg.h"
 #include "app/login/user_folders.h"
@@ -125,7 +126,8 @@ TEST_F(Login, OnlyTheSelectedUsersOwnPasswordLetsThemIn) {
     EXPECT_TRUE(Dialog->isVisible());
 
     const QString folder = Folder.Path + "/Database/李四";
-    ASSERT_TRUE(QFile::resize(folder + "/李四.mdb", 524'288'001));
+    // A page beyond the limit: a database is whole pages.
+    ASSERT_TRUE(QFile::resize(folder + "/李四.mdb", 524'288'000 + 1024));
     Try("密码", "loginButton");
     EXPECT_EQ(Dialog->result(), QDialog::Accepted);
     EXPECT_EQ(Dialog->GetDatabasePath(), folder + "/李四.mdb");
@@ -171,6 +173,84 @@ TEST_F(Login, AnAccountThatCouldNotBeStoredIsNotListed) {
     EXPECT_EQ(Notices.Take().size(), 1);
     EXPECT_EQ(Users().count(), 0);
     EXPECT_FALSE(QFile::exists(GetUserFolderPath(Folder.Path, "张三")));
+}
+
+/// The whole file, as bytes.
+QByteArray BytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// Leaves a journal beside the database that a write cut short by a kill leaves: one that the next opener of the
+/// database takes to roll it back.
+void LeaveHotJournal(const QString& database, const QString& password) {
+    const pid_t child = fork();
+    if (child == 0) {
+        sqlite3* handle = nullptr;
+        sqlite3_open_v2(QFile::encodeName(database).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+        const QByteArray key = password.toUtf8();
+        sqlite3_key(handle, key.constData(), static_cast<int>(key.size()));
+        // A small cache spills the changed pages into the file before the commit that never comes.
+        sqlite3_exec(handle,
+                     "PRAGMA cache_size = 2; BEGIN; UPDATE PlatformSetting SET VideoFilePath = randomblob(3000);"
+                     "INSERT INTO ExperimentResult (Name) VALUES (randomblob(200000))",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_GT(QFileInfo(database + "-journal").size(), 0);
+}
+
+TEST_F(Login, NoRegistrationWritesToAccountsThatCouldNotBeRead) {
+    Register("bob", "secret", "secret");
+    const QString shared = GetSharedDatabasePath(Folder.Path);
+    const QString bob = GetUserDatabasePath(Folder.Path, "bob");
+    LeaveHotJournal(bob, Folder.Password);
+    const QByteArray before = BytesOf(shared);
+    // Where the shared database's journal would be: another database's, which would roll the accounts back with
+    // pages of that other file. It is planted while the login is open, or before the login opens the accounts.
+    const auto plant = [&] { ASSERT_TRUE(QFile::link(bob + "-journal", shared + "-journal")); };
+    for (const bool whileOpen : {true, false}) {
+        SCOPED_TRACE(whileOpen ? "planted while the login is open" : "planted before the login");
+        if (!whileOpen)
+            plant();
+        Show();
+        if (whileOpen)
+            plant();
+        const QStringList refused = Notices.Take();
+        EXPECT_THAT(refused, SizeIs(whileOpen ? 0 : 1));
+        Register("alice", "secret", "secret");
+        const QStringList told = Notices.Take();
+        EXPECT_THAT(told, SizeIs(1));
+        EXPECT_TRUE(told.value(0).startsWith(shared + "-journal是一个符号链接")) << told.value(0);
+        EXPECT_EQ(refused.value(0, told.value(0)), told.value(0));
+        EXPECT_EQ(Users().count(), whileOpen ? 1 : 0);
+        EXPECT_FALSE(QFile::exists(GetUserFolderPath(Folder.Path, "alice")));
+        EXPECT_TRUE(BytesOf(shared) == before);
+
+        Dialog.reset();
+        QFile::remove(shared + "-journal");
+        CDbConnection accounts(shared, Folder.Password);
+        DbStatement check = accounts.OpenTable(u"", "PRAGMA integrity_check", kProviderText);
+        ASSERT_TRUE(check.Next());
+        EXPECT_EQ(check.GetText(0), "ok");
+        EXPECT_EQ(CountAccounts(shared, Folder.Password), 1);
+    }
+}
+
+TEST_F(Login, LetsNobodyInWhoseFolderIsALink) {
+    Register("bob", "secret", "secret");
+    Register("alice", "secret", "secret");
+    const QString alice = GetUserFolderPath(Folder.Path, "alice");
+    // alice's place leads to bob's folder, and would open bob's trials as hers.
+    ASSERT_TRUE(QDir(alice).removeRecursively() && QFile::link(GetUserFolderPath(Folder.Path, "bob"), alice));
+    Show();
+    Users().SetCurSel(1);
+    Try("secret", "loginButton");
+    EXPECT_NE(Dialog->result(), QDialog::Accepted);
+    EXPECT_THAT(Notices.Take(), ElementsAre(alice + "是一个符号链接,不是用户alice自己的文件夹,本程序不通过它打开数据库;"
+                                                    "请把原来的文件夹放回"));
 }
 
 TEST_F(Login, RemovingAUserNeedsThePasswordAndAYes) {
@@ -497,8 +577,12 @@ TEST_F(Login, AFolderThatTheProgramDidNotSetAsideForTheUserNeverBecomesTheirs) {
         EXPECT_THAT(Notices.Take(), SizeIs(3));
     }
     EXPECT_FALSE(QFile::exists(folder));
+    // The new carol has no folder, and is told so rather than let in.
     Try("new", "loginButton");
-    EXPECT_EQ(Dialog->result(), QDialog::Accepted);
+    EXPECT_NE(Dialog->result(), QDialog::Accepted);
+    EXPECT_THAT(Notices.Take(), ElementsAre("数据库文件" + folder +
+                                            "/carol.mdb不存在,未在其位置新建任何文件;"
+                                            "请从备份中放回该文件"));
 }
 
 TEST_F(Login, NamesThatReadAlikeOnTheListAreOneAccount) {
@@ -558,8 +642,13 @@ TEST_F(Login, NamesThatReadAlikeOnTheListAreOneAccount) {
 TEST_F(Login, AccountsOfLookalikeNamesFromEarlierVersionsStayListedAndRemovable) {
     // Stored before any rule told them apart: only a new account is refused.
     CUserInfoTable accounts = Accounts();
-    for (const char* name : {"TOM", "ТОМ", "\u0301bob"})
+    for (const char* name : {"TOM", "ТОМ", "\u0301bob"}) {
         ASSERT_TRUE(accounts.AddUser(name, "secret"));
+        // With the folder and the database that its registration made from the shared one.
+        const QString folder = GetUserFolderPath(Folder.Path, name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(GetSharedDatabasePath(Folder.Path), folder + '/' + name + ".mdb"));
+    }
     Show();
     ASSERT_EQ(Users().count(), 3);
     EXPECT_THAT(Notices.Take(), IsEmpty());

@@ -7,6 +7,7 @@
 #include "app/ravenfold_app.h"
 #include "persistence/user_info_table.h"
 #include "support/modal_driver.h"
+#include "support/ordinary_user.h"
 #include "support/test_workspace.h"
 
 namespace {
@@ -49,6 +50,28 @@ TEST(StartUp, NoCopyStartsWhileTheLockCannotBeTaken) {
         RunModal([&] { EXPECT_FALSE(app->InitInstance()); },
                  {ReadNotice("无法取得防止程序同时运行两次的锁文件" + lock + ":" + lock + "是一个文件夹")});
         app->ExitInstance();
+    }
+}
+
+TEST(StartUp, SaysInChineseWhyTheLockCannotBeTaken) {
+    const std::pair<const char*, std::function<bool(const QString& folder)>> cases[] = {
+        {"a lock of mode 000",
+         [](const QString& folder) {
+             QFile lock(folder + "/VELDORANKEST");
+             return lock.open(QIODevice::WriteOnly) && lock.setPermissions({});
+         }},
+        {"a program folder that cannot be written",
+         [](const QString& folder) { return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner); }},
+    };
+    for (const auto& [what, plant] : cases) {
+        SCOPED_TRACE(what);
+        const TestProgramFolder folder;
+        ASSERT_TRUE(plant(folder.Path));
+        const QString refusal = AsOrdinaryUser(folder.Path, [&] { return SingleInstance(folder.Path).GetRefusal(); });
+        EXPECT_EQ(refusal, "无法取得防止程序同时运行两次的锁文件" + folder.Path +
+                               "/VELDORANKEST:本程序没有建立或打开它的权限;请恢复本程序对程序文件夹和此文件的读写权限。"
+                               "为免两个程序同时改动同一份数据,本程序不启动");
+        QFile::setPermissions(folder.Path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 }
 
@@ -127,13 +150,15 @@ TEST(StartUp, ALoginWithoutItsDatabaseListsNoRecording) {
     ASSERT_TRUE(QFile(recording).open(QIODevice::WriteOnly));
     ASSERT_TRUE(QFile::remove(folder.DatabasePath));
 
-    // The database's own failure is told, and no recording is taken for one that no trial names.
+    // The database's own failure is told once, at the login, which stays; no recording is taken for one that no
+    // trial names.
     CRavenfoldApp app(folder.Path);
-    RunModal([&] { EXPECT_TRUE(app.InitInstance()); },
-             {[](QWidget& login) {
-                  TypeOver(login, "passwordEdit", "secret");
-                  Click(login, "loginButton");
-              },
-              ReadNotice("数据库文件" + folder.DatabasePath + "不存在"), ReadNotice("读取表PlatformSetting失败")});
+    RunModal([&] { EXPECT_FALSE(app.InitInstance()); }, {[&](QWidget& login) {
+                 TypeOver(login, "passwordEdit", "secret");
+                 RunModal([&] { Click(login, "loginButton"); },
+                          {ReadNotice("数据库文件" + folder.DatabasePath + "不存在")});
+                 EXPECT_TRUE(login.isVisible());
+                 login.close();
+             }});
     app.ExitInstance();
 }

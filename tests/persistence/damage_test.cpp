@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <sqlcipher/sqlite3.h>
 
+#include "base/own_files.h"
 #include "base/text.h"
 #include "model/zones/polygon_shape.h"
 #include "persistence/formats/event_formats.h"
@@ -333,64 +336,162 @@ TEST(DamagedTexts, AreReportedWithACopyOfTheDatabaseAndTheNextSaveLosesNoListedT
         expected.push_back(added.TrackRecordID);
         EXPECT_THAT(StoredTrialIds(later), ElementsAreArray(expected));
 
-        // Damage that is found again after that store is kept in a copy of the database as it is now, which the next
-        // run, with nothing written since, names again.
-        const QByteArray stored = RowsOf(folder.DatabasePath, folder.Password);
+        // Damage that is found again after that store, in this run or the next, is the damage that the copy keeps:
+        // it is named again, as the database of its own time, and not copied again.
         later.Open(experimentId);
         const QStringList again = notices.Take();
         Stores next(folder);
         next.Open(experimentId);
         EXPECT_EQ(notices.Take(), again);
-        for (const QString& notice : again) {
-            const QString named = notice.section("原数据库文件已复制为", 1);
-            EXPECT_NE(named, copy);
-            EXPECT_EQ(RowsOf(named, folder.Password), stored) << notice.toStdString();
-        }
-        EXPECT_THAT(QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files), SizeIs(again.isEmpty() ? 1 : 2));
+        for (const QString& notice : again)
+            EXPECT_TRUE(notice.contains(QString("损坏的数据原样保存在%1中(那是数据库文件在").arg(copy)))
+                << notice.toStdString();
+        EXPECT_THAT(QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files), SizeIs(1));
         EXPECT_THAT(next.Tracks.GetTrackIds(), ElementsAreArray(expected));
     }
 }
 
-TEST(DamageCopy, IsAlwaysTheDatabaseOfTheMomentTheDamageIsFound) {
-    NoticeRecorder notices;
-    const TestProgramFolder folder;
-    int experimentId = 0;
-    {
-        Stores db(folder);
-        db.Start();
-        db.Groups.UpsertGroup(0, "对照组", 6, {"20"});
-        ASSERT_TRUE(db.Experiment->SaveAnimalInfo(db.Groups));
-        experimentId = db.Experiment->id;
-        QByteArray keys = db.Query("SELECT EventSet FROM PlatformChannel WHERE ChannelName = '左'");
-        std::ranges::reverse(keys);
-        Overwrite(db, "UPDATE PlatformChannel SET EventSet = ? WHERE ChannelName = '左'", keys);
-    }
-    QStringList named;
-    const auto nameTheCopy = [&] {
-        const QStringList said = notices.Take();
-        ASSERT_THAT(said, SizeIs(1));
-        named << said[0].section("原数据库文件已复制为", 1);
-        EXPECT_EQ(RowsOf(named.back(), folder.Password), RowsOf(folder.DatabasePath, folder.Password));
+TEST(OldRows, ThatEarlierBuildsWroteReadWholeAtEveryOpen) {
+    CExprGroupSet groups;
+    groups.UpsertGroup(0, "对照组", 2, {});
+    // Earlier builds made a new experiment's row with its time alone, and wrote the trial list at the first trial.
+    const struct {
+        const char* What;
+        std::optional<QByteArray> Groups, Trials;
+        QStringList GroupNames;
+    } cases[] = {
+        {"never saved", std::nullopt, std::nullopt, {}},
+        {"saved without trials", WriteAnimalInfo(groups).ToText(), std::nullopt, {"对照组"}},
+        {"saved without groups or trials", WriteAnimalInfo({}).ToText(), std::nullopt, {}},
     };
-    // Each run finds the damage, stores two trials, and finds it again.
-    for (int run = 0; run < 3; ++run) {
-        SCOPED_TRACE(run);
-        Stores db(folder);
-        db.Open(experimentId);
-        nameTheCopy();
-        for (int animal = 2 * run + 1; animal <= 2 * run + 2; ++animal) {
-            CTrackRecord& trial = AddTrial(db.Tracks, "对照组-动物 " + QString::number(animal));
-            FinishTrial(db.Tracks, trial, *db.Platform, "右", RoamingTrack(50, 25));
-            ASSERT_TRUE(db.Save(trial));
+    for (const auto& old : cases) {
+        SCOPED_TRACE(old.What);
+        NoticeRecorder notices;
+        const TestProgramFolder folder;
+        int id = 0;
+        {
+            Stores db(folder);
+            db.Start();
+            DbStatement insert = db.Connection.OpenTable(
+                u"",
+                "INSERT INTO ExperimentResult (Time, PlatformName, AnimalInfo, TrackRecordResult) VALUES (?, ?, ?, ?)",
+                kProviderText);
+            insert.Bind(QString("20261220093000"), db.Platform->GetName(), old.Groups, old.Trials);
+            insert.Next();
+            id = insert.GetNewKey();
         }
-        db.Open(experimentId);
-        nameTheCopy();
+        for (int run = 0; run < 3; ++run) {
+            Stores db(folder);
+            db.Open(id);
+            QStringList names;
+            for (const GroupRecord& group : db.Groups.GetGroups())
+                names << group.name;
+            EXPECT_EQ(names, old.GroupNames) << run;
+            EXPECT_THAT(db.Tracks.GetTrackIds(), testing::IsEmpty()) << run;
+            if (run == 2) {
+                CTrackRecord& trial = AddTrial(db.Tracks, "对照组-动物 1");
+                FinishTrial(db.Tracks, trial, *db.Platform, "左", RoamingTrack(50, 25));
+                ASSERT_TRUE(db.Save(trial));
+            }
+        }
+        EXPECT_THAT(notices.Take(), testing::IsEmpty());
+        EXPECT_THAT(QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files), testing::IsEmpty());
+        Stores db(folder);
+        db.Open(id);
+        EXPECT_THAT(db.Tracks.GetTrackIds(), SizeIs(1));
     }
-    // A run that writes nothing before it finds the damage names the copy that the run before made last.
-    ASSERT_THAT(named, SizeIs(6));
-    EXPECT_EQ(QStringList({named[0], named[1], named[3], named[5]}).removeDuplicates(), 0);
-    EXPECT_EQ(QStringList({named[2], named[4]}), QStringList({named[1], named[3]}));
-    EXPECT_THAT(QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files), SizeIs(4));
+}
+
+/// What happens to the first copy of a damage before the damage is found again.
+struct CopyFate {
+    const char* What;
+    std::function<void(const QString& copy)> Act;
+    bool SameRun;     ///< Found again by the run that made the copy, rather than the next one.
+    int Trials;       ///< Stored between the two findings.
+    int CopiesAfter;  ///< How many copies there are then (a deleted one's name may be given again).
+};
+
+TEST(DamageCopy, IsAlwaysTheDatabaseOfTheMomentItWasMadeAndIsMadeOnceForOneDamage) {
+    const auto touch = [](const QString& copy) {
+        const timespec times[2] = {{time(nullptr) + 60, 0}, {time(nullptr) + 60, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(copy).constData(), times, 0), 0);
+    };
+    const auto copyOutAndBack = [](const QString& copy) {
+        const QString out = copy + ".out";
+        ASSERT_TRUE(QFile::copy(copy, out));
+        QFile back(copy);
+        ASSERT_TRUE(back.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        back.write(ContentOf(out));
+        back.close();
+        QFile::remove(out);
+    };
+    const auto remove = [](const QString& copy) { ASSERT_TRUE(QFile::remove(copy)); };
+    const auto leave = [](const QString&) {};
+    const CopyFate cases[] = {
+        {"touched", touch, false, 3, 1},
+        {"copied out and back", copyOutAndBack, false, 3, 1},
+        {"deleted", remove, false, 3, 1},
+        {"left alone", leave, false, 3, 1},
+        {"touched within the run", touch, true, 0, 1},
+        {"deleted within the run", remove, true, 0, 1},
+        {"left alone within the run, after stores", leave, true, 3, 1},
+    };
+    for (const CopyFate& fate : cases) {
+        SCOPED_TRACE(fate.What);
+        NoticeRecorder notices;
+        const TestProgramFolder folder;
+        int experimentId = 0;
+        {
+            Stores db(folder);
+            db.Start();
+            db.Groups.UpsertGroup(0, "对照组", 6, {"20"});
+            ASSERT_TRUE(db.Experiment->SaveAnimalInfo(db.Groups));
+            experimentId = db.Experiment->id;
+            QByteArray keys = db.Query("SELECT EventSet FROM PlatformChannel WHERE ChannelName = '左'");
+            std::ranges::reverse(keys);
+            Overwrite(db, "UPDATE PlatformChannel SET EventSet = ? WHERE ChannelName = '左'", keys);
+        }
+        // The database as it was when each copy was named as the database of now.
+        std::map<QString, QByteArray> madeAs;
+        QString named;
+        // Each finding names one copy, which is either the database of now or that of its own time.
+        const auto find = [&](Stores& db) {
+            db.Open(experimentId);
+            const QStringList said = notices.Take();
+            ASSERT_THAT(said, SizeIs(1));
+            const QString now = said[0].section("原数据库文件已复制为", 1);
+            named = now.isEmpty() ? said[0].section("损坏的数据原样保存在", 1).section("中(那是", 0, 0) : now;
+            ASSERT_FALSE(named.isEmpty()) << said[0].toStdString();
+            ASSERT_EQ(KindAt(named), PathKind::File) << said[0].toStdString();
+            if (!now.isEmpty())
+                madeAs[named] = RowsOf(folder.DatabasePath, folder.Password);
+            else  // The time that it names is that of the copy's name.
+                EXPECT_EQ(QDateTime::fromString(said[0].section("那是数据库文件在", 1).section("时的副本", 0, 0),
+                                                "yyyy-MM-dd HH:mm:ss")
+                              .toString("yyyyMMdd-HHmmss"),
+                          QFileInfo(named).completeBaseName().section('-', 1, 2))
+                    << said[0].toStdString();
+            ASSERT_TRUE(madeAs.contains(named)) << said[0].toStdString();
+            EXPECT_TRUE(RowsOf(named, folder.Password) == madeAs[named]) << said[0].toStdString();
+        };
+        auto run = std::make_unique<Stores>(folder);
+        find(*run);
+        const QString first = named;
+        for (int animal = 1; animal <= fate.Trials; ++animal) {
+            CTrackRecord& trial = AddTrial(run->Tracks, "对照组-动物 " + QString::number(animal));
+            FinishTrial(run->Tracks, trial, *run->Platform, "右", RoamingTrack(50, 25));
+            ASSERT_TRUE(run->Save(trial));
+        }
+        fate.Act(first);
+        if (!fate.SameRun)
+            run = std::make_unique<Stores>(folder);
+        find(*run);
+        EXPECT_THAT(QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files), SizeIs(fate.CopiesAfter));
+        // A later run that finds the same damage makes no copy of its own.
+        run = std::make_unique<Stores>(folder);
+        find(*run);
+        EXPECT_THAT(QDir(folder.UserFolder).entryList({"小王-*.mdb"}, QDir::Files), SizeIs(fate.CopiesAfter));
+    }
 }
 
 /// Changes the value of the first line of that key, or drops the line when the value is null.
@@ -473,9 +574,7 @@ TEST(DamagedTexts, OfEveryKindAreReportedWithACopyAndTheNextSaveKeepsWhatTheyNam
         {"an empty key set", kKeysFailure, kKeys, empty},
         {"a NULL key set", kKeysFailure, kKeys, null},
         {"an empty groups text", kListFailure, kGroups, empty, {0, 1, 2}, {}},
-        {"a NULL groups text", kListFailure, kGroups, null, {0, 1, 2}, {}},
         {"an empty trial list", kListFailure, kList, empty, {}},
-        {"a NULL trial list", kListFailure, kList, null, {}},
         {"an empty event log", kEventFailure, kEvents, empty},
         {"an edited animal of no group", kListFailure, kGroups, SetLine("AnimalNumber", "1")},
         {"a float in exponent form", kEventFailure, kEvents, SetLine("Start", "1e0")},
@@ -664,7 +763,7 @@ TEST(DamageCopy, KeepsTheReadLockAndOpensWithTheKey) {
     ASSERT_TRUE(db.Connection.Atomically(u"", [&] {
         ASSERT_EQ(db.Query("SELECT count(*) FROM ExperimentResult"), "1");
         EXPECT_EQ(other.TryWrite(), SQLITE_BUSY);
-        copy = db.Connection.KeepCopyOfDamage(kQuery, id, damaged);
+        copy = db.Connection.KeepCopyOfDamage(kQuery, id, damaged).Path;
         // Until the read ends, the other program cannot change what this one reads.
         EXPECT_EQ(other.TryWrite(), SQLITE_BUSY);
     }));

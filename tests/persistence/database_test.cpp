@@ -87,7 +87,9 @@ TEST(Connection, ThatCannotOpenSaysSoOnceAndThenFailsEveryOperation) {
         EXPECT_THAT(notices.Take(), SizeIs(1));
         EXPECT_FALSE(CExperimentResultTable(connection).CreateExperiment());
         EXPECT_THAT(CPlatformStore(connection).GetPlatformNames(), IsEmpty());
-        EXPECT_THAT(notices.Take(), ElementsAre("读取表ExperimentResult失败", "读取表PlatformSetting失败"));
+        // Every later failure names the file that did not open.
+        const QString closed = "数据库" + QFileInfo(path).absoluteFilePath() + "没有打开,无法读取表";
+        EXPECT_THAT(notices.Take(), ElementsAre(closed + "ExperimentResult", closed + "PlatformSetting"));
     }
     EXPECT_FALSE(QFile::exists(missing));
 }
@@ -157,7 +159,49 @@ TEST(Connection, WritesNoJournalThroughALinkIntoAnotherUsersFolder) {
     EXPECT_EQ(KindAt(link), PathKind::Link);
 }
 
+/// Another program that holds the database open in its write-ahead log mode, in a process of its own, until it goes.
+class LogModeHolder {
+public:
+    LogModeHolder(const QString& path, const QString& password) {
+        int ready[2], done[2];
+        if (pipe(ready) != 0 || pipe(done) != 0)
+            throw std::runtime_error("no pipe");
+        Child = fork();
+        if (Child == 0) {
+            close(ready[0]);
+            close(done[1]);
+            sqlite3* database = nullptr;
+            sqlite3_open_v2(QFile::encodeName(path).constData(), &database, SQLITE_OPEN_READWRITE, nullptr);
+            const QByteArray key = password.toUtf8();
+            sqlite3_key(database, key.constData(), static_cast<int>(key.size()));
+            const char held =
+                sqlite3_exec(database, "PRAGMA journal_mode = WAL; BEGIN; SELECT count(*) FROM sqlite_master", nullptr,
+                             nullptr, nullptr) == SQLITE_OK;
+            char byte = 0;
+            if (write(ready[1], &held, 1) == 1)
+                (void)!read(done[0], &byte, 1);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(done[0]);
+        Done = done[1];
+        char held = 0;
+        if (read(ready[0], &held, 1) != 1 || !held)
+            ADD_FAILURE() << "the other program holds nothing";
+        close(ready[0]);
+    }
+    ~LogModeHolder() {
+        close(Done);
+        waitpid(Child, nullptr, 0);
+    }
+
+private:
+    pid_t Child = -1;
+    int Done = -1;
+};
+
 TEST(Connection, ThatCannotUseAFileNamesItAndSaysWhatIsWrongWithIt) {
+    std::optional<LogModeHolder> holder;
     struct Unusable {
         const char* What;
         /// Spoils a file of the folder, and returns the database to open and the file to be named.
@@ -229,6 +273,77 @@ TEST(Connection, ThatCannotUseAFileNamesItAndSaysWhatIsWrongWithIt) {
              return std::pair(folder.DatabasePath, folder.UserFolder);
          },
          "没有写入权限"},
+        {"a user's folder of mode 000",
+         [&](const TestProgramFolder& folder) {
+             EXPECT_TRUE(withMode(folder.UserFolder, 0));
+             return std::pair(folder.DatabasePath, folder.UserFolder);
+         },
+         "没有访问权限"},
+        {"a FIFO at the user's folder",
+         [&](const TestProgramFolder& folder) {
+             EXPECT_TRUE(QDir(folder.UserFolder).removeRecursively());
+             EXPECT_EQ(mkfifo(QFile::encodeName(folder.UserFolder).constData(), 0600), 0);
+             return std::pair(folder.DatabasePath, folder.UserFolder);
+         },
+         "不是文件夹,数据库"},
+        {"a file at the user's folder",
+         [&](const TestProgramFolder& folder) {
+             EXPECT_TRUE(QDir(folder.UserFolder).removeRecursively() && withMode(folder.UserFolder, 0600));
+             return std::pair(folder.DatabasePath, folder.UserFolder);
+         },
+         "不是文件夹,数据库"},
+        {"a link at the user's folder, to no folder",
+         [&](const TestProgramFolder& folder) {
+             EXPECT_TRUE(QDir(folder.UserFolder).removeRecursively() &&
+                         QFile::link(folder.DatabasePath, folder.UserFolder));
+             return std::pair(folder.DatabasePath, folder.UserFolder);
+         },
+         "是一个符号链接,不是文件夹"},
+        {"a text file at the database",
+         [&](const TestProgramFolder& folder) {
+             EXPECT_TRUE(CIniFile("[Experiment]\nKey=1").Save(folder.DatabasePath + ".text") &&
+                         QFile::remove(folder.DatabasePath) &&
+                         QFile::rename(folder.DatabasePath + ".text", folder.DatabasePath));
+             return std::pair(folder.DatabasePath, folder.DatabasePath);
+         },
+         "是一个文本文件,不是数据库"},
+        {"an empty database",
+         [&](const TestProgramFolder& folder) {
+             EXPECT_TRUE(QFile::resize(folder.DatabasePath, 0));
+             return std::pair(folder.DatabasePath, folder.DatabasePath);
+         },
+         "是空的(0字节)"},
+        {"a database cut within a page",
+         [&](const TestProgramFolder& folder) {
+             EXPECT_TRUE(QFile::resize(folder.DatabasePath, QFileInfo(folder.DatabasePath).size() - 100));
+             return std::pair(folder.DatabasePath, folder.DatabasePath);
+         },
+         "不是整数个数据库页"},
+        {"an unencrypted database",
+         [&](const TestProgramFolder& folder) {
+             EXPECT_TRUE(QFile::remove(folder.DatabasePath));
+             sqlite3* plain = nullptr;
+             sqlite3_open(QFile::encodeName(folder.DatabasePath).constData(), &plain);
+             EXPECT_EQ(sqlite3_exec(plain, "CREATE TABLE t (x)", nullptr, nullptr, nullptr), SQLITE_OK);
+             sqlite3_close(plain);
+             return std::pair(folder.DatabasePath, folder.DatabasePath);
+         },
+         "是未加密的SQLite数据库"},
+        {"a second name of the database, as a linked backup makes it",
+         [&](const TestProgramFolder& folder) {
+             EXPECT_TRUE(QDir().mkpath(folder.Path + "/backup"));
+             EXPECT_EQ(link(QFile::encodeName(folder.DatabasePath).constData(),
+                            QFile::encodeName(folder.Path + "/backup/小王.mdb").constData()),
+                       0);
+             return std::pair(folder.DatabasePath, folder.DatabasePath);
+         },
+         "还有别的名字(硬链接)"},
+        {"another program that holds the database in its log mode",
+         [&](const TestProgramFolder& folder) {
+             holder.emplace(folder.DatabasePath, folder.Password);
+             return std::pair(folder.DatabasePath, folder.DatabasePath);
+         },
+         "正被另一个程序使用"},
     };
     for (const Unusable& unusable : cases) {
         SCOPED_TRACE(unusable.What);
@@ -241,15 +356,49 @@ TEST(Connection, ThatCannotUseAFileNamesItAndSaysWhatIsWrongWithIt) {
         });
         EXPECT_TRUE(said.contains(named + unusable.Fault)) << said;
         EXPECT_FALSE(said.contains('\n')) << said;
+        holder.reset();
+    }
+}
+
+TEST(ProgramFolder, RefusesASharedDatabaseThatDoesNotOpenAsOne) {
+    const std::pair<const char*, std::function<bool(const QString&)>> cases[] = {
+        {" does not open with the password in Ravenfold.ini",
+         [](const QString& path) {
+             QFile file(path);
+             if (!file.open(QIODevice::WriteOnly))
+                 return false;
+             for (int byte = 0; byte < 8192; ++byte)
+                 file.putChar(static_cast<char>(byte * 7919 % 251));
+             return true;
+         }},
+        {" is empty", [](const QString& path) { return QFile::resize(path, 0); }},
+        {" cannot be read and written by this user",
+         [](const QString& path) { return chmod(QFile::encodeName(path).constData(), 0) == 0; }},
+    };
+    for (const auto& [problem, spoil] : cases) {
+        SCOPED_TRACE(problem);
+        const TestProgramFolder folder;
+        const QString shared = GetSharedDatabasePath(folder.Path);
+        ASSERT_TRUE(spoil(shared));
+        const QByteArray before = ContentOf(shared);
+        EXPECT_TRUE(AsOrdinaryUser(folder.Path, [&] {
+                        return InitProgramFolder(folder.Path).value_or("none");
+                    }).startsWith(shared + problem));
+        EXPECT_EQ(ContentOf(shared), before);
     }
 }
 
 TEST(Connection, WithAWrongOrMissingKeyPointsToTheSettingsThatBelongToTheDatabase) {
     const TestProgramFolder folder;
-    const QString notDatabase = folder.Path + "/text.mdb";
-    CIniFile("[Experiment]\nKey=1").Save(notDatabase);
+    const QString noise = folder.Path + "/noise.mdb";
+    QFile file(noise);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int byte = 0; byte < 4096; ++byte)
+        file.putChar(static_cast<char>(byte * 7919 % 251));
+    file.close();
+    // Pages of random bytes are what a database under another key is.
     const std::pair<QString, QString> cases[] = {
-        {folder.DatabasePath, "wrongletters"}, {folder.DatabasePath, ""}, {notDatabase, folder.Password}};
+        {folder.DatabasePath, "wrongletters"}, {folder.DatabasePath, ""}, {noise, folder.Password}};
     for (const auto& [path, password] : cases) {
         NoticeRecorder notices;
         EXPECT_FALSE(CDbConnection(path, password).IsOpen());

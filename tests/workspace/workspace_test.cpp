@@ -236,7 +236,7 @@ TEST_F(WorkspaceTest, TrialsOutliveARunThatCouldNotLoadTheirPlatform) {
     ASSERT_TRUE(Space->StoreTrial(StartWithTrial()));
     Space->DbConnection.Execute("ALTER TABLE Ruler RENAME TO Away");
     Space.ReopenExperiment();
-    EXPECT_THAT(Notices.Take(), ElementsAre("读取表Ruler失败"));
+    EXPECT_THAT(Notices.Take(), ElementsAre("读取数据库" + Space.Folder.DatabasePath + "中的表Ruler失败"));
     EXPECT_TRUE(!Space->CurrentPlatform && Space->TrackStore.IsEmpty());
     EXPECT_TRUE(Space->SaveExperiment(Space->GetDefaultExperimentPath()));
 

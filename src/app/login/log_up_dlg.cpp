@@ -1,5 +1,6 @@
 #include "app/login/log_up_dlg.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -7,6 +8,7 @@
 #include "app/login/user_folders.h"
 #include "app/login/user_reg_dlg.h"
 #include "base/notice.h"
+#include "base/own_files.h"
 #include "controls/buttons/shade_button.h"
 #include "controls/look/page_parts.h"
 #include "controls/views/list_box_ex.h"
@@ -98,6 +100,17 @@ void CLogUpDlg::accept() {
     if (!user)
         return;
     UserName = *user;
+    // A user's folder is made by the registration only: a link in its place leads to another folder, maybe another
+    // user's.
+    if (const QString folder = GetUserFolderPath(ProgramFolder, UserName); KindAt(folder) == PathKind::Link) {
+        Notify(QString("%1是一个符号链接,不是用户%2自己的文件夹,本程序不通过它打开数据库;请把原来的文件夹放回")
+                   .arg(QDir::toNativeSeparators(folder), UserName));
+        return;
+    }
+    // A database that does not open is refused here, once and with its reason, rather than in a main window where
+    // nothing could be read or stored; the lab can choose another user.
+    if (!CDbConnection(GetDatabasePath(), DatabasePassword).IsOpen())
+        return;
     if (QFileInfo(GetDatabasePath()).size() > kLargeDatabaseBytes)
         Notify("该用户数据库过大,为了提高效率,建议新建一个新的用户名继续实验", "登录", NoticeIcon::Information);
     QDialog::accept();

@@ -201,9 +201,15 @@ bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const 
         Notify(QString("用户名%1不能用作目录名").arg(user));
         return false;
     }
-    // A table that cannot be read refuses the account itself, and says why.
+    // Nothing is written beside accounts that could not be read: the shared database is also the new user's
+    // template, and was refused for a reason that holds for that too.
     const auto listed = accounts.ListUsers();
-    if (const UserInfoRecord* namesake = listed ? FindNamesake(*listed, user) : nullptr) {
+    if (!listed) {
+        if (!accounts.GetOpenFailure().isEmpty())
+            Notify(accounts.GetOpenFailure());
+        return false;
+    }
+    if (const UserInfoRecord* namesake = FindNamesake(*listed, user)) {
         Notify(namesake->HasName(user) ? QString("该用户名已被注册") : LookalikeNameRefusal(user, namesake->name));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "design/platform/expr_platform.h"
 
+#include "base/notice.h"
 #include "base/own_files.h"
 #include "controls/kept_splitter.h"
 #include "controls/look/page_parts.h"
@@ -20,16 +21,17 @@ constexpr int kTreeShare = 40;
 constexpr auto kViewSettings = "/View.ini";
 constexpr std::string_view kViewSection = "PlatformPage";
 
-/// A splitter that starts with the division of the user's last run, or with `percent` for the first pane.
-KeptSplitter* MakeKeptSplitter(Qt::Orientation orientation, const QString& settings, std::string_view key,
-                               int percent) {
-    CIniFile kept;
-    kept.SetFile(settings, kMaxSettingsBytes);
+/// A splitter that starts with the division of the user's last run, as `kept` holds it, or with `percent` for the first
+/// pane. The division is kept in `settings` only while that is the program's own file (or nothing): another file at its
+/// name is never replaced.
+KeptSplitter* MakeKeptSplitter(Qt::Orientation orientation, const QString& settings, const CIniFile& kept,
+                               std::string_view key, int percent) {
     const int share = kept.GetInt(kViewSection, key, percent * KeptSplitter::kWhole / 100);
     return new KeptSplitter(orientation, share, [settings, key = std::string(key)](int chosen) {
         // Only this key changes: the file may hold others.
         CIniFile file;
-        file.SetFile(settings, kMaxSettingsBytes);
+        if (!file.SetFile(settings, kMaxSettingsBytes) && KindAt(settings) != PathKind::Nothing)
+            return;
         file.WriteInt(kViewSection, key, chosen);
         file.Save(settings);
     });
@@ -81,12 +83,15 @@ CExprPlatform::CExprPlatform(Workspace& workspace, QWidget* parent)
 
 void CExprPlatform::LayoutControls(const QString& userFolder) {
     const QString settings = userFolder + kViewSettings;
-    KeptSplitter* left = MakeKeptSplitter(Qt::Vertical, settings, "TreeShare", kTreeShare);
+    CIniFile kept;
+    if (QString refusal; !kept.SetFile(settings, kMaxSettingsBytes, &refusal) && KindAt(settings) != PathKind::Nothing)
+        Notify(refusal + ";本程序不会改动它,在它移走之前页面的划分不会保存");
+    KeptSplitter* left = MakeKeptSplitter(Qt::Vertical, settings, kept, "TreeShare", kTreeShare);
     left->setObjectName("treeSplitter");
     left->addWidget(MakeColumn({MakeTitleBar("实验平台", "platformTitle"), MakePlatformButtons(), Tree}));
     left->addWidget(MakeColumn({MakeTitleBar("设置", "settingsTitle"), Panels}));
 
-    KeptSplitter* columns = MakeKeptSplitter(Qt::Horizontal, settings, "LeftColumnShare", kLeftColumnShare);
+    KeptSplitter* columns = MakeKeptSplitter(Qt::Horizontal, settings, kept, "LeftColumnShare", kLeftColumnShare);
     columns->setObjectName("columnSplitter");
     columns->addWidget(left);
     columns->addWidget(MakeColumn({MakeTitleBar("视频", "videoTitle"), Tools, Video}));

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <ranges>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <sqlcipher/sqlite3.h>
@@ -52,6 +54,14 @@ QString AccessRefusal(const QString& path, bool writing) {
 QString DatabaseFilesRefusal(const QString& path, bool writing) {
     if (QString refusal = OwnFileRefusal(path); !refusal.isEmpty())
         return refusal;
+    // Two names of one file are one database: what is written under one name is written under the other, and two
+    // runs that each hold one name take turns in the same file as if each had it alone.
+    if (struct stat status{}; ::lstat(QFile::encodeName(path).constData(), &status) == 0 && status.st_nlink > 1)
+        return QString(
+                   "数据库文件%1还有别的名字(硬链接),与另一处的文件是同一个文件,写入一处也就改了另一处,"
+                   "本程序不使用它。用cp -al或rsync --link-dest做的这种副本不是备份;请删掉另一处的那个名字,"
+                   "或把这个数据库复制成独立的文件替换它")
+            .arg(QDir::toNativeSeparators(path));
     if (QString refusal = AccessRefusal(path, writing); !refusal.isEmpty())
         return refusal;
     for (const char* suffix : kSuffixesBeside) {
@@ -78,6 +88,58 @@ QString FolderRefusal(const QString& folder, const QString& path) {
         .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(path));
 }
 
+/// Why the database cannot be in the folder: what stands there is no folder that this process may enter, so that the
+/// database would look missing. Empty when it can. A link to a folder is the lab's to make, for the program folder on
+/// another disk say; the login refuses one at a user's folder, which only the program makes.
+QString FolderKindRefusal(const QString& folder, const QString& path) {
+    const QFileInfo target(folder);
+    if (KindAt(folder) != PathKind::Nothing && !target.isDir())
+        return QString("%1,数据库%2应在这个文件夹中;请把原来的文件夹放回")
+            .arg(OwnFolderRefusal(folder), QDir::toNativeSeparators(path));
+    if (target.isDir() && ::access(QFile::encodeName(folder).constData(), X_OK) != 0)
+        return QString("文件夹%1没有访问权限,本程序无法进入它打开数据库%2;请恢复本程序对该文件夹的读写权限")
+            .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(path));
+    return {};
+}
+
+/// The header with which an unencrypted SQLite database begins.
+constexpr std::string_view kPlainHeader{"SQLite format 3\0", 16};
+/// Every page of an encrypted database is this long, so its file is too.
+constexpr qint64 kPageBytes = 1024;
+
+/// Why the regular file at the path is no encrypted database, seen in its first page; empty when it may be one. An
+/// encrypted page looks like random bytes, which are never all text; only the key can tell the rest.
+QString ContentRefusal(const QString& path) {
+    const QString native = QDir::toNativeSeparators(path);
+    const qint64 size = QFileInfo(path).size();
+    if (size == 0)
+        return QString("数据库文件%1是空的(0字节),其中没有任何数据,不是本程序的数据库;请从备份中放回该文件")
+            .arg(native);
+    // A regular file that this process may read, as DatabaseFilesRefusal has seen.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray start = file.read(kPageBytes);
+    if (start.startsWith(QByteArrayView(kPlainHeader.data(), kPlainHeader.size())))
+        return QString("文件%1是未加密的SQLite数据库,不是本程序的数据库;请从备份中放回本程序的数据库文件").arg(native);
+    if (std::ranges::all_of(start, [](char byte) {
+            const auto value = static_cast<unsigned char>(byte);
+            return value >= 0x20 || value == '\t' || value == '\n' || value == '\r';
+        }))
+        return QString("文件%1是一个文本文件,不是数据库;请从备份中放回本程序的数据库文件").arg(native);
+    if (size % kPageBytes != 0)
+        return QString("数据库文件%1不是整数个数据库页(有%2字节),已损坏或不是本程序的数据库;请从备份中放回该文件")
+            .arg(native)
+            .arg(size);
+    return {};
+}
+
+/// For a database that another program holds open in a way that keeps this one out.
+DbError BusyError(const QString& path) {
+    return {QString("数据库文件%1正被另一个程序使用,本程序无法打开它;请关闭那个程序后再试")
+                .arg(QDir::toNativeSeparators(path))};
+}
+
 /// Opens a database file for reading only, or gives null.
 std::unique_ptr<sqlite3, int (*)(sqlite3*)> OpenForReading(const QString& path, const QByteArray& key) {
     if (!DatabaseFilesRefusal(path, false).isEmpty())
@@ -90,40 +152,68 @@ std::unique_ptr<sqlite3, int (*)(sqlite3*)> OpenForReading(const QString& path, 
     return database;
 }
 
-/// Whether the file at `earlier` has not changed since `later` was last written. Timestamps come from a clock of a few
-/// milliseconds' step, so a change within the same step as that write counts as later.
-bool ChangedBefore(const QString& earlier, const QString& later) {
-    struct stat first {
-    }, second{};
-    if (::stat(QFile::encodeName(earlier).constData(), &first) != 0 ||
-        ::lstat(QFile::encodeName(later).constData(), &second) != 0)
-        return false;
-    // The change time, unlike the modification time, also moves when a file is put back in place of the database.
-    return std::pair(first.st_ctim.tv_sec, first.st_ctim.tv_nsec) <
-           std::pair(second.st_mtim.tv_sec, second.st_mtim.tv_nsec);
+/// What tells one file from another and from itself after a change: device, node, size, modification and change
+/// time; all zero when nothing is at the path.
+std::array<qint64, 7> IdentityOf(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {static_cast<qint64>(status.st_dev),
+            static_cast<qint64>(status.st_ino),
+            status.st_size,
+            status.st_mtim.tv_sec,
+            status.st_mtim.tv_nsec,
+            status.st_ctim.tv_sec,
+            status.st_ctim.tv_nsec};
+}
+
+constexpr auto kCopyTimeFormat = u"yyyyMMdd-HHmmss";
+
+/// The copies of damage that the program made beside the database, the latest first, with the times that their names
+/// give. Only names of the program's own form count, so that no file of the lab's is taken for one.
+std::vector<std::pair<QString, QDateTime>> CopiesOfDamage(const QString& folder, const QFileInfo& database) {
+    const QRegularExpression form(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(database.completeBaseName()) + "-([0-9]{8}-[0-9]{6})(?:-([2-9]))?\\." +
+        QRegularExpression::escape(database.suffix())));
+    std::vector<std::tuple<QDateTime, int, QString>> found;
+    for (const QString& name :
+         QDir(folder).entryList({database.completeBaseName() + "-*." + database.suffix()}, QDir::Files | QDir::Hidden))
+        if (const QRegularExpressionMatch match = form.match(name); match.hasMatch())
+            if (const QDateTime time = QDateTime::fromString(match.captured(1), kCopyTimeFormat); time.isValid())
+                found.emplace_back(time, match.captured(2).toInt(), folder + '/' + name);
+    std::ranges::sort(found, std::greater());
+    std::vector<std::pair<QString, QDateTime>> copies;
+    for (const auto& [time, number, path] : found)
+        copies.emplace_back(path, time);
+    return copies;
 }
 
 }  // namespace
 
-CDbConnection::CDbConnection(const QString& path, const QString& password)
+CDbConnection::CDbConnection(const QString& path, const QString& password, bool isNew)
     : Path(QFileInfo(path).absoluteFilePath()), Folder(QFileInfo(path).absolutePath()), Handle(nullptr, sqlite3_close) {
     for (const char* suffix : kSuffixesBeside)
         BesidePaths.push_back(QFile::encodeName(Path + suffix));
     try {
-        Open(path, password);
+        Open(path, isNew, password);
     } catch (const DbError& error) {
         Handle.reset();
+        OpenFailure = error.Text;
         Notify(error.Text);
     }
 }
 
-void CDbConnection::Open(const QString& path, const QString& password) {
+void CDbConnection::Open(const QString& path, bool isNew, const QString& password) {
+    if (QString refusal = FolderKindRefusal(Folder, Path); !refusal.isEmpty())
+        throw DbError{std::move(refusal)};
     // Opened without SQLITE_OPEN_CREATE: a missing database is never replaced by an empty one.
     if (KindAt(path) == PathKind::Nothing)
         throw DbError{QString("数据库文件%1不存在,未在其位置新建任何文件;请从备份中放回该文件").arg(path)};
     if (QString refusal = DatabaseFilesRefusal(Path, true); !refusal.isEmpty())
         throw DbError{std::move(refusal)};
     if (QString refusal = FolderRefusal(Folder, Path); !refusal.isEmpty())
+        throw DbError{std::move(refusal)};
+    if (QString refusal = isNew ? QString() : ContentRefusal(Path); !refusal.isEmpty())
         throw DbError{std::move(refusal)};
     sqlite3* handle = nullptr;
     const int status = sqlite3_open_v2(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &handle,
@@ -136,41 +226,50 @@ void CDbConnection::Open(const QString& path, const QString& password) {
     Key = password.toUtf8();
     if (!Key.isEmpty())
         sqlite3_key(handle, Key.constData(), static_cast<int>(Key.size()));
+    const auto fail = [&] {
+        const int code = sqlite3_errcode(handle);
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            return BusyError(path);
+        return code == SQLITE_NOTADB ? KeyError(path) : LastDbError(handle, kProviderText);
+    };
     // Only reading shows whether the password is right.
     if (sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw sqlite3_errcode(handle) == SQLITE_NOTADB ? KeyError(path) : LastDbError(handle, kProviderText);
+        throw fail();
     // EXTRA is full sync, and also syncs the removal of the journal, without which a power cut could still take back
-    // the last commit.
-    Execute(
-        "PRAGMA journal_mode = DELETE;"
-        "PRAGMA synchronous = EXTRA;"
-        "PRAGMA temp_store = MEMORY;"
-        "PRAGMA foreign_keys = ON");
+    // the last commit. Leaving the log mode that another program may have set needs the file to itself.
+    if (sqlite3_exec(handle,
+                     "PRAGMA journal_mode = DELETE;"
+                     "PRAGMA synchronous = EXTRA;"
+                     "PRAGMA temp_store = MEMORY;"
+                     "PRAGMA foreign_keys = ON",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw fail();
 }
 
-QString CDbConnection::KeepCopyOfDamage(const char* query, int key, QByteArrayView value) {
+CDbConnection::DamageCopy CDbConnection::KeepCopyOfDamage(const char* query, int key, QByteArrayView value) {
     const std::pair<int, int> writes = CountWrites();
-    if (!DamageCopy.isEmpty() && writes == DamageCopyWrites)
-        return DamageCopy;
-    DamageCopy.clear();
-    DamageCopyWrites = writes;
+    // The copy made last is the database of now while nothing was written since and it is still the file made.
+    if (!LastCopy.Path.isEmpty() && writes == LastCopyWrites && IdentityOf(LastCopy.Path) == LastCopyIdentity)
+        return LastCopy;
     const QFileInfo file(Path);
-    // The names sort by their time.
-    const QStringList earlier = QDir(Folder).entryList({file.completeBaseName() + "-*." + file.suffix()}, QDir::Files,
-                                                       QDir::Name | QDir::Reversed);
-    for (const QString& name : earlier.mid(0, kCopiesSearched))
-        if (const QString copy = Folder + '/' + name; ChangedBefore(Path, copy) && HoldsValue(copy, query, key, value))
-            return DamageCopy = copy;
+    const auto copies = CopiesOfDamage(Folder, file);
+    for (const auto& [copy, made] : copies | std::views::take(kCopiesSearched))
+        if (KindAt(copy) == PathKind::File && HoldsValue(copy, query, key, value))
+            return {copy, made, false};
 
-    const QString stem =
-        Folder + '/' + file.completeBaseName() + '-' + QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss");
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString stem = Folder + '/' + file.completeBaseName() + '-' + now.toString(kCopyTimeFormat);
     // A name that is taken is never overwritten.
-    for (int number = 1; number < 10 && DamageCopy.isEmpty(); ++number) {
+    for (int number = 1; number < 10; ++number) {
         const QString copy = stem + (number > 1 ? '-' + QString::number(number) : QString()) + '.' + file.suffix();
-        if (KindAt(copy) == PathKind::Nothing && QFile(copy).open(QIODevice::NewOnly) && BackUp(copy))
-            DamageCopy = copy;
+        if (KindAt(copy) == PathKind::Nothing && QFile(copy).open(QIODevice::NewOnly) && BackUp(copy)) {
+            LastCopy = {copy, QDateTime::fromString(now.toString(kCopyTimeFormat), kCopyTimeFormat), true};
+            LastCopyWrites = writes;
+            LastCopyIdentity = IdentityOf(copy);
+            return LastCopy;
+        }
     }
-    return DamageCopy;
+    return {};
 }
 
 std::pair<int, int> CDbConnection::CountWrites() const {
@@ -230,8 +329,27 @@ void CDbConnection::CheckFiles() const {
         struct stat status {};
         return ::lstat(beside.constData(), &status) == 0;
     });
-    if (QString refusal = anyBeside ? DatabaseFilesRefusal(Path, true) : QString(); !refusal.isEmpty())
+    if (!anyBeside)
+        return;
+    if (QString refusal = DatabaseFilesRefusal(Path, true); !refusal.isEmpty())
         throw DbError{std::move(refusal)};
+    for (const QString& attached : Attached)
+        if (QString refusal = DatabaseFilesRefusal(attached, true); !refusal.isEmpty())
+            throw DbError{std::move(refusal)};
+}
+
+void CDbConnection::Attach(const QString& path, const char* name) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // SQLite would take a journal beside it for the database's own and roll the database back with it.
+    if (QString refusal = DatabaseFilesRefusal(absolute, true); !refusal.isEmpty())
+        throw DbError{std::move(refusal)};
+    DbStatement attach =
+        OpenTable(u"", (QByteArray("ATTACH DATABASE ? AS ") + name + " KEY ?").constData(), kProviderText);
+    attach.Bind(absolute, QString::fromUtf8(Key));
+    attach.Next();
+    Attached.push_back(absolute);
+    for (const char* suffix : kSuffixesBeside)
+        BesidePaths.push_back(QFile::encodeName(absolute + suffix));
 }
 
 DbStatement CDbConnection::OpenTable(QStringView table, const char* sql, QStringView failure) {
@@ -239,8 +357,10 @@ DbStatement CDbConnection::OpenTable(QStringView table, const char* sql, QString
     if (IsTransactionLost())
         throw LastDbError(Handle.get(), failure);
     sqlite3_stmt* statement = nullptr;
-    if (!IsOpen() || sqlite3_prepare_v2(Handle.get(), sql, -1, &statement, nullptr) != SQLITE_OK)
-        throw DbError{QString("读取表%1失败").arg(table)};
+    if (!IsOpen())
+        throw DbError{QString("数据库%1没有打开,无法读取表%2").arg(QDir::toNativeSeparators(Path), table)};
+    if (sqlite3_prepare_v2(Handle.get(), sql, -1, &statement, nullptr) != SQLITE_OK)
+        throw DbError{QString("读取数据库%1中的表%2失败").arg(QDir::toNativeSeparators(Path), table)};
     return {statement, failure};
 }
 

@@ -1,11 +1,20 @@
 #include "persistence/database/db_statement.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <sqlcipher/sqlite3.h>
 
 DbError LastDbError(sqlite3* connection, QStringView failure) {
     // Nothing stored before is touched by a write that failed for want of space, and the operator can act on it.
-    if (sqlite3_errcode(connection) == SQLITE_FULL)
+    const int code = sqlite3_errcode(connection);
+    if (code == SQLITE_FULL)
         return {QString("磁盘已满,%1").arg(failure.isEmpty() ? u"数据未能保存" : failure)};
+    // Another program kept the file to itself for longer than a statement waits.
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return {QString("%1数据库文件%2正被另一个程序使用;请关闭那个程序后再试")
+                    .arg(failure.isEmpty() ? QString() : failure.toString() + u':',
+                         QDir::toNativeSeparators(QFile::decodeName(sqlite3_db_filename(connection, "main"))))};
     return {failure.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(connection)) : failure.toString()};
 }
 

@@ -11,8 +11,8 @@ struct IniColumn {
     QStringView ReadFailure;
     /// Selects the column's value by the row's key.
     const char* Query;
-    /// Whether the writer leaves the column NULL at times; otherwise every row that it writes has the text. No text
-    /// that it writes is empty.
+    /// Whether the column may be NULL, for nothing stored, as its writer (or that of an earlier build) leaves it at
+    /// times; otherwise every row has the text. No text that a writer writes is empty.
     bool MayBeNull = false;
 };
 
@@ -56,8 +56,10 @@ protected:
     auto ReadColumn(const IniColumn& column, int key, const DbStatement& row, int index, Read read,
                     QString& damaged) const {
         const QByteArrayView bytes = row.GetBytes(index);
-        bool isDamaged = bytes.isEmpty() && !(column.MayBeNull && row.IsNull(index));
-        auto value = read(bytes, &isDamaged);
+        // A NULL that the writer leaves holds nothing, which its reader reads as nothing stored.
+        const bool isNothing = column.MayBeNull && row.IsNull(index);
+        bool isDamaged = bytes.isEmpty() && !isNothing;
+        auto value = read(bytes, isNothing ? nullptr : &isDamaged);
         if (isDamaged)
             damaged = DescribeDamage(column, key, bytes);
         return value;

@@ -1,11 +1,14 @@
 #include "persistence/setup/program_folder.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <sodium.h>
+#include <sqlcipher/sqlite3.h>
 
 #include "base/notice.h"
 #include "base/own_files.h"
@@ -84,7 +87,7 @@ std::optional<QString> CreateDatabase(const QString& path, const QString& passwo
         return "cannot create " + draftPath;
 
     const auto fill = [&] {
-        CDbConnection draft(draftPath, password);
+        CDbConnection draft(draftPath, password, true);
         return draft.IsOpen() && draft.Atomically(kProviderText, [&] { draft.Execute(kSchema); });
     };
     if (fill() && KindAt(draftPath) == PathKind::File && KindAt(path) == PathKind::Nothing &&
@@ -92,6 +95,31 @@ std::optional<QString> CreateDatabase(const QString& path, const QString& passwo
         return std::nullopt;
     QFile::remove(draftPath);
     return "cannot create " + path;
+}
+
+/// What keeps the shared database that is there from being used with the password, in the words of the tool; nothing
+/// when it opens as this program's, with its accounts.
+std::optional<QString> SharedDatabaseProblem(const QString& path, const QString& password) {
+    if (::access(QFile::encodeName(path).constData(), R_OK | W_OK) != 0)
+        return path + " cannot be read and written by this user; give its permissions back (chmod u+rw)";
+    if (QFileInfo(path).size() == 0)
+        return path + " is empty: it holds no accounts and is not this program's database; restore it from a backup";
+    // SQLite opens the files beside it by its name, and would roll the database back with a journal found there.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (QString problem = PlaceProblem(path + suffix); !problem.isEmpty())
+            return problem;
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READWRITE, nullptr);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> database(handle, sqlite3_close);
+    const QByteArray key = password.toUtf8();
+    if (handle && sqlite3_key(handle, key.constData(), static_cast<int>(key.size())) == SQLITE_OK &&
+        sqlite3_exec(handle, "SELECT count(*) FROM UserInfo", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return std::nullopt;
+    if (!handle || sqlite3_errcode(handle) == SQLITE_NOTADB)
+        return path +
+               " does not open with the password in Ravenfold.ini: either it is damaged or not this program's "
+               "database, or Ravenfold.ini is not the one that belongs to it; restore the two from one backup";
+    return path + ": " + QString::fromUtf8(sqlite3_errmsg(handle));
 }
 
 /// The text as an SQL name.
@@ -153,13 +181,11 @@ bool CreateUserDatabase(const QString& programFolder, const QString& path, const
     if (QFile file(path); !file.open(QIODevice::NewOnly))
         return false;
     const bool made = [&] {
-        CDbConnection copy(path, password);
+        CDbConnection copy(path, password, true);
         if (!copy.IsOpen())
             return false;
         try {
-            DbStatement attach = copy.OpenTable(u"", "ATTACH DATABASE ? AS shared KEY ?", kProviderText);
-            attach.Bind(GetSharedDatabasePath(programFolder), password);
-            attach.Next();
+            copy.Attach(GetSharedDatabasePath(programFolder), "shared");
         } catch (const DbError& error) {
             Notify(error.Text);
             return false;
@@ -196,6 +222,6 @@ std::optional<QString> InitProgramFolder(const QString& programFolder) {
         return "cannot read a database password from " + settings;
 
     if (KindAt(database) == PathKind::File)
-        return std::nullopt;
+        return SharedDatabaseProblem(database, password);
     return CreateDatabase(database, password);
 }

@@ -92,6 +92,29 @@ TEST_F(PlatformPage, KeepsTheOperatorsDivisionOfThePageForTheNextRun) {
     EXPECT_TRUE(QFile::exists(Work->UserDataFolder + "/View.ini"));
 }
 
+TEST_F(PlatformPage, NeverReplacesAnotherFileAtTheNameOfItsDivision) {
+    const QString view = Work->UserDataFolder + "/View.ini";
+    // Three gigabytes that the program never wrote, and a file that grows past its limit while the page is up.
+    for (const qint64 bytes : {qint64{3} << 30, qint64{0}}) {
+        SCOPED_TRACE(bytes);
+        Widget.reset();
+        QFile::remove(view);
+        ASSERT_TRUE(QFile(view).open(QIODevice::WriteOnly) && QFile::resize(view, bytes));
+        ShowPage();
+        if (bytes > 0)
+            EXPECT_THAT(Notices.Take(), ElementsAre(QString("文件%1有%2字节,比本程序能写出的大,不是本程序的文件;"
+                                                            "本程序不会改动它,在它移走之前页面的划分不会保存")
+                                                        .arg(view)
+                                                        .arg(bytes)));
+        else
+            ASSERT_TRUE(QFile::resize(view, 5000));
+        DragDivision(Find<QSplitter>(*Widget, "treeSplitter"), {0, 200});
+        Widget.reset();
+        EXPECT_EQ(QFileInfo(view).size(), bytes > 0 ? bytes : 5000);
+    }
+    QFile::remove(view);
+}
+
 TEST_F(PlatformPage, NoDivisionOfThePageSqueezesAPaneBelowWhatItNeeds) {
     const auto expectWhole = [&](const QString& when) {
         for (const char* name : {"columnSplitter", "treeSplitter"}) {
