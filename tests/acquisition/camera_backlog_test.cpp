@@ -561,4 +561,99 @@ INSTANTIATE_TEST_SUITE_P(
             {10, 60s}}),
     [](const testing::TestParamInfo<KeysInAWait>& run) { return std::string(run.param.Name); });
 
+/// What the window's thread gets to after the tick in which the tests are due, before the catch-up timer.
+struct AfterTheDueTick {
+    const char* Name;
+    std::function<void(Rig&)> Work;
+    std::vector<QString> Notices;
+};
+
+void PrintTo(const AfterTheDueTick& next, std::ostream* stream) {
+    *stream << next.Name;
+}
+
+class ADueTest : public testing::TestWithParam<AfterTheDueTick> {
+protected:
+    NoticeRecorder Notices;
+};
+
+TEST_P(ADueTest, TakesTheKeysUsedBeforeItsEndWhateverComesNext) {
+    // The tests end at 3.13 s, with frame 47.
+    constexpr int kDue = 47;
+    Rig rig([](Rig& armed) {
+        armed.Work.CurrentPlatform->EndDelay = 3;
+        for (const char key : {'A', 'B'})
+            armed.Work.CurrentPlatform->GetChannelAt(0)->EventKeys.Set(true, key, QString("行为") + key, {});
+        ShowWindow(armed.Page);
+    });
+    const auto send = [&](QEvent::Type type, char letter, int frame) {
+        QKeyEvent event(type, Qt::Key_A + (letter - 'A'), Qt::NoModifier, QString(QChar(letter).toLower()));
+        event.setTimestamp(
+            std::chrono::duration_cast<std::chrono::milliseconds>((kOpened + frame * kFramePeriod).time_since_epoch())
+                .count());
+        QCoreApplication::sendEvent(&rig.Page, &event);
+    };
+    // As soon as it is used, by the arrival of frame 40.
+    rig.RunInStep(39);
+    send(QEvent::KeyPress, 'A', 40);
+    // The frames of a wait, then the keys that were used in it.
+    for (int number = 40; number <= kDue; ++number)
+        rig.Deliver(number);
+    rig.Source.OnTimer();
+    send(QEvent::KeyPress, 'B', 44);
+    send(QEvent::KeyRelease, 'A', 45);
+    send(QEvent::KeyRelease, 'B', 46);
+    GetParam().Work(rig);
+    if (rig.Source.IsPlaying())
+        rig.Page.OnStopPlay();
+    EXPECT_THAT(Notices.Take(), testing::ElementsAreArray(GetParam().Notices));
+
+    const CTrackRecord& trial = *rig.Trials[0];
+    EXPECT_EQ(FramesOf(ReadBack(rig.Lab, trial), trial.StartTime).back(), kDue);
+    const std::unique_ptr<Workspace> next = rig.Lab.OpenBeside();
+    CTrackRecord& stored = *next->TrackStore.FindRecord(trial.TrackName);
+    ASSERT_TRUE(next->TrackStore.LoadEvents(stored));
+    std::map<QString, std::pair<float, float>> events;
+    for (const EventLogEntry& event : stored.EventLog.GetAll())
+        if (event.EventType == EventKind::ManualKey)
+            events.try_emplace(event.Name, event.Start, event.Duration);
+    const double start = TimeOf(Rig::kFirstPoint);
+    ASSERT_EQ(events.size(), 2);
+    for (const auto& [name, from, to] : {std::tuple("行为A", 40, 45), std::tuple("行为B", 44, 46)}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(events.contains(name));
+        EXPECT_NEAR(events.at(name).first, TimeOf(from) - start, 0.006);
+        EXPECT_NEAR(events.at(name).second, TimeOf(to) - TimeOf(from), 0.011);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CameraBacklog, ADueTest,
+    testing::Values(AfterTheDueTick{"the_catch_up_timer", [](Rig& rig) { LetTimerRun(rig.Page, "keyCatchUpTimer"); }},
+                    AfterTheDueTick{"more_frames_of_the_wait",
+                                    [](Rig& rig) {
+                                        rig.Deliver(rig.Delivered);
+                                        rig.Source.OnTimer();
+                                        LetTimerRun(rig.Page, "keyCatchUpTimer");
+                                    }},
+                    AfterTheDueTick{"a_stop", [](Rig& rig) { rig.Page.OnStopPlay(); }},
+                    AfterTheDueTick{"the_ending_after_a_failure",
+                                    [](Rig& rig) {
+                                        std::vector<EndedTest> ended;
+                                        rig.Page.StopPlay(ended, Recount::FromPoints);
+                                        ASSERT_EQ(ended.size(), kArenaCount);
+                                        for (const EndedTest& test : ended)
+                                            EXPECT_EQ(test.End, TestEnd::Stored) << test.TrialName.toStdString();
+                                    }},
+                    AfterTheDueTick{"a_start_on_the_same_channel",
+                                    [](Rig& rig) {
+                                        CTrackRecord& next =
+                                            AddTrial(rig.Work.TrackStore, MakeAnimalName("对照组", 1), 2);
+                                        rig.Tests.StartChannelTest(next, 0, StartMode::Manual, false);
+                                        EXPECT_TRUE(rig.Tests.IsRunning(next));
+                                    },
+                                    // The new test is stopped before it has started.
+                                    {"该通道下动物轨迹数据为空, 请重做实验!"}}),
+    [](const testing::TestParamInfo<AfterTheDueTick>& run) { return std::string(run.param.Name); });
+
 }  // namespace
