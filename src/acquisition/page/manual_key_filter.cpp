@@ -46,7 +46,8 @@ bool ManualKeyFilter::eventFilter(QObject* watched, QEvent* event) {
 
     // The mouse teaches the window system's clock as well as the keys do: a test is started with it.
     if (IsStampedInput(event->type()))
-        NoteEventTime(static_cast<QInputEvent*>(event)->timestamp());
+        NoteEventTime(static_cast<QInputEvent*>(event)->timestamp(),
+                      event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease);
     const bool down = event->type() == QEvent::KeyPress;
     if ((!down && event->type() != QEvent::KeyRelease) || !watched->isWidgetType())
         return false;
@@ -119,17 +120,19 @@ void ManualKeyFilter::OfferHeldKeys() {
             Tests.OnManualEventKeyDown(letter, SourceTime(since));
 }
 
-void ManualKeyFilter::NoteEventTime(quint64 timestamp) {
+void ManualKeyFilter::NoteEventTime(quint64 timestamp, bool isKey) {
     if (timestamp == 0)
         return;
     const std::chrono::steady_clock::duration offset =
         Source.GetNow().time_since_epoch() - std::chrono::milliseconds(timestamp);
-    // The window system stamps its events in the order in which it hands them over. A stamp older than the one before
-    // means that its clock was set back, or ran over after 49 days: what was learnt of it no longer holds.
-    const bool setBack = LastStamp && timestamp < *LastStamp;
+    // The window system stamps its key events in the order in which it hands them over. A stamp older than the one
+    // before means that its clock was set back, or ran over after 49 days: what was learnt of it no longer holds. Only
+    // keys tell it, for Qt makes up some mouse events, which may bear another time.
+    const bool setBack = isKey && LastKeyStamp && timestamp < *LastKeyStamp;
     if (!ClockOffset || setBack || offset < *ClockOffset)
         ClockOffset = offset;
-    LastStamp = timestamp;
+    if (isKey)
+        LastKeyStamp = timestamp;
 }
 
 double ManualKeyFilter::SourceTime(quint64 timestamp) const {

@@ -40,7 +40,7 @@ private:
     void BelieveRelease();
     /// An event is handed over after it happened, never before: so the least difference between the two clocks that
     /// an event shows is the nearest to the truth, until the window system's clock is set back.
-    void NoteEventTime(quint64 timestamp);
+    void NoteEventTime(quint64 timestamp, bool isKey);
     /// Gives the keys that are down to the test that has just been armed.
     void OfferHeldKeys();
     /// The source's time of an event of that time on the window system's clock; 0 is the present.
@@ -51,8 +51,8 @@ private:
     const QWidget& Page;
     /// The source's machine clock less the window system's, as the key events show it (see NoteEventTime).
     std::optional<std::chrono::steady_clock::duration> ClockOffset;
-    /// The window system's time of the latest event that had one.
-    std::optional<quint64> LastStamp;
+    /// The window system's time of the latest key event that had one.
+    std::optional<quint64> LastKeyStamp;
     /// When each letter that is held went down, on the window system's clock; not those that went to a field or a
     /// command.
     std::map<char, quint64> DownSince;
