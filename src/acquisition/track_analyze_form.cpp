@@ -233,7 +233,7 @@ void CTrackAnalyzeForm::AskToStopTest(int channel) {
 
 void CTrackAnalyzeForm::OnTestEnded(int channel, const CTrackRecord& trial) {
     Menus->SetRunning(channel, false);
-    const bool last = Tests->GetRunning().IsEmpty();
+    const bool last = !Tests->HasTests();
     if (last)
         Behaviours->Clear();
     if (trial.Tested)

@@ -63,10 +63,12 @@ void Acquisition::RunUntil(double seconds) {
                 break;
             Camera.Deliver(Arenas.Render(next), TickTime(CameraTicks++));
             Source.OnTimer();
+            StoreDueTests(Page);
         } else if (Source.GetElapsed() >= seconds - kEarly) {
             break;
         } else {
             Source.OnTimer();
+            StoreDueTests(Page);
             FileTime += std::chrono::milliseconds(1000 / kFileRate);
         }
     }
@@ -83,8 +85,10 @@ std::chrono::steady_clock::time_point Acquisition::TickTime(int tick) const {
 }
 
 void Acquisition::Step(QWidget& window, int frames) {
-    for (int frame = 0; frame < frames; ++frame)
+    for (int frame = 0; frame < frames; ++frame) {
         window.findChild<Playback*>()->OnTimer();
+        StoreDueTests(window);
+    }
 }
 
 void Acquisition::TakeCutShortNotice(const QStringList& trialNames) {

@@ -15,6 +15,7 @@
 #include "support/scripted_camera.h"
 #include "support/stored_trial.h"
 #include "support/test_workspace.h"
+#include "support/widget_driver.h"
 
 using testing::Contains;
 using testing::ElementsAre;
@@ -23,6 +24,13 @@ using testing::Not;
 using testing::Truly;
 
 QStringList RowOf(const CMyList& list, int row);
+
+/// A test that a tick finds due is stored once the input that waited meanwhile is in, as the event loop lets it
+/// between two ticks. A re-test has no keys, and stores at once.
+inline void StoreDueTests(const QObject& window) {
+    if (window.findChild<QTimer*>("keyCatchUpTimer"))
+        LetTimerRun(window, "keyCatchUpTimer");
+}
 
 /// The page on a new experiment with two animals and the arenas "左" and "右", each split into "上" and "下" at
 /// y = 240 and measured at 1 mm a pixel. The left animal walks down from y = 100 and has the key A, the right one walks

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QToolButton>
 
@@ -51,7 +53,8 @@ class Rig {
 public:
     static constexpr int kFirstPoint = 2;  ///< The tests are started after frame 0.
 
-    Rig() {
+    /// `beforeTests` runs when the camera plays, before the tests are armed.
+    explicit Rig(const std::function<void(Rig&)>& beforeTests = {}) {
         CPlatform& platform = Lab.StartExperiment(kArenaCount + 1);
         for (int arena = 0; arena < kArenaCount; ++arena) {
             const cv::Rect area(10 + 320 * (arena % 2), 10 + 240 * (arena / 2), 300, 220);
@@ -83,6 +86,8 @@ public:
 
         Deliver(0);
         Source.OnTimer();
+        if (beforeTests)
+            beforeTests(*this);
         for (int channel = 0; channel < kArenaCount; ++channel) {
             Trials.push_back(&AddTrial(Work.TrackStore, MakeAnimalName("对照组", channel + 1)));
             Tests.StartChannelTest(*Trials.back(), channel, StartMode::Manual, true);
@@ -108,6 +113,7 @@ public:
         for (int number = Delivered; number <= last; ++number) {
             Deliver(number);
             Source.OnTimer();
+            LetTimerRun(Page, "keyCatchUpTimer");
         }
     }
 
@@ -126,6 +132,7 @@ public:
         });
         while (Processed < kLast) {
             Source.OnTimer();
+            LetTimerRun(Page, "keyCatchUpTimer");
             std::this_thread::sleep_for(1ms);
         }
         Feed.join();
@@ -388,13 +395,24 @@ struct HeldKey {
     int Down, Up;
     /// The frames at which its event starts and ends, kTrialEnd for the trial's last point; none without an event.
     std::optional<std::pair<int, int>> Event;
+    /// It is typed into a field, or used with Ctrl.
+    enum class Use { Behaviour, Field, Command } Via = Use::Behaviour;
 };
 constexpr int kTrialEnd = -1;
+/// Before the tests are armed.
+constexpr int kBeforeArming = -1;
+
+/// When the window's thread is back from the wait: Qt's glib event loop hands out the frame timer's tick, with every
+/// frame of the wait, before the input that waited; its other loop, the input first.
+enum class Delivery { FramesFirst, KeysFirst };
 
 struct KeysInAWait {
     const char* Name;
     int EndTime;  ///< Of the tests, in whole seconds.
+    Delivery Order;
     std::vector<HeldKey> Keys;
+    /// From the arrival of that frame on, the window system's clock is this much behind.
+    std::pair<int, std::chrono::seconds> ClockSetBack{kLast + 1, 0s};
 };
 
 void PrintTo(const KeysInAWait& run, std::ostream* stream) {
@@ -409,47 +427,76 @@ protected:
 TEST_P(KeysWhileTheWindowThreadWaits, KeepTheirOwnTimes) {
     /// The camera's frame that has arrived when the window's thread comes back from its wait in frame kStall.
     constexpr int kResume = 63;
+    /// The window system's clock counts milliseconds.
+    constexpr double kStampStep = 0.001;
+    /// Event times are stored to the hundredth: a start is off by half of one at most, a length by one.
+    constexpr double kStoredStart = 0.005 + kStampStep, kStoredLength = 0.01 + kStampStep;
     const KeysInAWait& run = GetParam();
-    Rig rig;
-    rig.Work.CurrentPlatform->EndDelay = run.EndTime;
-    for (const HeldKey& key : run.Keys)
-        rig.Work.CurrentPlatform->GetChannelAt(0)->EventKeys.Set(true, key.Letter, QString("行为") + key.Letter, {});
-    ShowWindow(rig.Page);
 
     struct Stroke {
         int Frame;
         QEvent::Type Type;
-        char Letter;
+        HeldKey Key;
     };
     std::vector<Stroke> strokes;
     for (const HeldKey& key : run.Keys)
-        strokes.insert(strokes.end(),
-                       {{key.Down, QEvent::KeyPress, key.Letter}, {key.Up, QEvent::KeyRelease, key.Letter}});
+        strokes.insert(strokes.end(), {{key.Down, QEvent::KeyPress, key}, {key.Up, QEvent::KeyRelease, key}});
     std::ranges::stable_sort(strokes, {}, &Stroke::Frame);
+    const auto stampOf = [&](int frame) {
+        const Clock::duration setBack = frame >= run.ClockSetBack.first ? Clock::duration(run.ClockSetBack.second) : 0s;
+        return static_cast<quint64>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        (kOpened + std::max(frame, 0) * kFramePeriod - setBack).time_since_epoch())
+                                        .count());
+    };
     std::size_t sent = 0;
+    QLineEdit* field = nullptr;
     // The window's thread gets the keys that have been used by the arrival of that frame, each with its own time: the
     // arrival time of the frame at which it was used.
-    const auto sendUpTo = [&](int frame) {
+    const auto sendUpTo = [&](QWidget& page, int frame) {
         for (; sent < strokes.size() && strokes[sent].Frame <= frame; ++sent) {
             const Stroke& stroke = strokes[sent];
-            QKeyEvent event(stroke.Type, Qt::Key_A + (stroke.Letter - 'A'), {},
-                            QString(QChar(stroke.Letter).toLower()));
-            event.setTimestamp(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   (kOpened + stroke.Frame * kFramePeriod).time_since_epoch())
-                                   .count());
-            QCoreApplication::sendEvent(&rig.Page, &event);
+            const char letter = stroke.Key.Letter;
+            const bool command = stroke.Key.Via == HeldKey::Use::Command;
+            QKeyEvent event(stroke.Type, Qt::Key_A + (letter - 'A'), command ? Qt::ControlModifier : Qt::NoModifier,
+                            command ? QString() : QString(QChar(letter).toLower()));
+            event.setTimestamp(stampOf(stroke.Frame));
+            QCoreApplication::sendEvent(stroke.Key.Via == HeldKey::Use::Field ? static_cast<QWidget*>(field) : &page,
+                                        &event);
         }
     };
+
+    Rig rig([&](Rig& armed) {
+        armed.Work.CurrentPlatform->EndDelay = run.EndTime;
+        for (const HeldKey& key : run.Keys)
+            armed.Work.CurrentPlatform->GetChannelAt(0)->EventKeys.Set(true, key.Letter, QString("行为") + key.Letter,
+                                                                       {});
+        field = new QLineEdit(&armed.Page);
+        ShowWindow(armed.Page);
+        sendUpTo(armed.Page, kBeforeArming);
+        // The tests are started with the mouse, now.
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            click.setTimestamp(stampOf(armed.Delivered));
+            QCoreApplication::sendEvent(&armed.Page, &click);
+        }
+    });
     rig.AtStall = [&] {
         for (int number = kStall + 1; number <= kResume; ++number)
             rig.Deliver(number);
-        sendUpTo(kResume);
+        if (run.Order == Delivery::KeysFirst)
+            sendUpTo(rig.Page, kResume);
     };
     while (rig.Delivered <= kLast) {
         const int number = rig.Delivered;
-        sendUpTo(number);
+        if (number == kResume + 1 && run.Order == Delivery::FramesFirst) {
+            rig.Source.OnTimer();
+            sendUpTo(rig.Page, kResume);
+            LetTimerRun(rig.Page, "keyCatchUpTimer");
+        }
+        sendUpTo(rig.Page, number);
         rig.Deliver(number);
         rig.Source.OnTimer();
+        LetTimerRun(rig.Page, "keyCatchUpTimer");
     }
     rig.Page.OnStopPlay();
     EXPECT_THAT(Notices.Take(), IsEmpty());
@@ -472,26 +519,147 @@ TEST_P(KeysWhileTheWindowThreadWaits, KeepTheirOwnTimes) {
             continue;
         const double from = TimeOf(key.Event->first) - start;
         const double to = key.Event->second == kTrialEnd ? stored.TrackDuration : TimeOf(key.Event->second) - start;
-        EXPECT_NEAR(found->second.first, from, TimeOf(1));
-        EXPECT_NEAR(found->second.second, to - from, TimeOf(1));
-        EXPECT_LE(found->second.first + found->second.second, stored.TrackDuration + 0.005);
+        EXPECT_NEAR(found->second.first, from, kStoredStart);
+        EXPECT_NEAR(found->second.second, to - from, kStoredLength);
+        EXPECT_LE(found->second.first + found->second.second, stored.TrackDuration + 1e-5);
     }
 }
 
-// The window's thread waits from frame 30 (2.0 s) to frame 63 (4.2 s).
-INSTANTIATE_TEST_SUITE_P(CameraBacklog, KeysWhileTheWindowThreadWaits,
-                         testing::Values(KeysInAWait{"around_the_wait",
-                                                     600,
-                                                     {{'A', 34, 49, {{34, 49}}},
-                                                      {'B', 22, 45, {{22, 45}}},
-                                                      {'C', 40, 70, {{40, 70}}},
-                                                      {'D', 20, 80, {{20, 80}}}}},
-                                         // The tests reach their end time at 3.13 s, in frame 47.
-                                         KeysInAWait{"across_the_end_time",
-                                                     3,
-                                                     {{'A', 40, 70, {{40, kTrialEnd}}},
-                                                      {'B', 50, 55, std::nullopt},
-                                                      {'C', 20, 70, {{20, kTrialEnd}}}}}),
-                         [](const testing::TestParamInfo<KeysInAWait>& run) { return std::string(run.param.Name); });
+// The window's thread waits from frame 30 (2.0 s) to frame 63 (4.2 s); the tests start at frame 2.
+const std::vector<HeldKey> kAroundTheWait{{'E', 5, 15, {{5, 15}}},
+                                          {'B', 22, 45, {{22, 45}}},
+                                          {'D', 20, 80, {{20, 80}}},
+                                          {'A', 34, 49, {{34, 49}}},
+                                          {'C', 40, 70, {{40, 70}}},
+                                          {'F', 70, 90, {{70, 90}}},
+                                          // Held to the stop: 0.47 s plus 9.40 s, in a trial of 9.867 s.
+                                          {'G', 9, kLast + 1, {{9, kTrialEnd}}}};
+// The tests reach their end time at 3.13 s, in frame 47.
+const std::vector<HeldKey> kAcrossTheEndTime{{'A', 40, 70, {{40, kTrialEnd}}},
+                                             {'B', 50, 55, std::nullopt},
+                                             {'C', 20, 70, {{20, kTrialEnd}}},
+                                             {'D', 35, 45, {{35, 45}}},
+                                             {'E', 25, 40, {{25, 40}}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    CameraBacklog, KeysWhileTheWindowThreadWaits,
+    testing::Values(
+        KeysInAWait{"around_the_wait_keys_first", 600, Delivery::KeysFirst, kAroundTheWait},
+        KeysInAWait{"around_the_wait_frames_first", 600, Delivery::FramesFirst, kAroundTheWait},
+        KeysInAWait{"across_the_end_time_keys_first", 3, Delivery::KeysFirst, kAcrossTheEndTime},
+        KeysInAWait{"across_the_end_time_frames_first", 3, Delivery::FramesFirst, kAcrossTheEndTime},
+        // Only the mouse has shown the window system's clock before.
+        KeysInAWait{"first_keys_of_the_run",
+                    600,
+                    Delivery::FramesFirst,
+                    {{'A', 34, 49, {{34, 49}}}, {'C', 40, 70, {{40, 70}}}}},
+        KeysInAWait{"typed_into_a_field_or_with_ctrl_across_the_start",
+                    600,
+                    Delivery::FramesFirst,
+                    {{'F', kBeforeArming, 40, std::nullopt, HeldKey::Use::Field},
+                     {'G', kBeforeArming, 40, std::nullopt, HeldKey::Use::Command},
+                     {'H', kBeforeArming, 40, {{Rig::kFirstPoint, 40}}}}},
+        KeysInAWait{
+            "after_the_clock_is_set_back",
+            600,
+            Delivery::FramesFirst,
+            {{'K', 3, 6, {{3, 6}}}, {'A', 20, 25, {{20, 25}}}, {'B', 35, 50, {{35, 50}}}, {'C', 55, 75, {{55, 75}}}},
+            {10, 60s}}),
+    [](const testing::TestParamInfo<KeysInAWait>& run) { return std::string(run.param.Name); });
+
+/// What the window's thread gets to after the tick in which the tests are due, before the catch-up timer.
+struct AfterTheDueTick {
+    const char* Name;
+    std::function<void(Rig&)> Work;
+    std::vector<QString> Notices;
+};
+
+void PrintTo(const AfterTheDueTick& next, std::ostream* stream) {
+    *stream << next.Name;
+}
+
+class ADueTest : public testing::TestWithParam<AfterTheDueTick> {
+protected:
+    NoticeRecorder Notices;
+};
+
+TEST_P(ADueTest, TakesTheKeysUsedBeforeItsEndWhateverComesNext) {
+    // The tests end at 3.13 s, with frame 47.
+    constexpr int kDue = 47;
+    Rig rig([](Rig& armed) {
+        armed.Work.CurrentPlatform->EndDelay = 3;
+        for (const char key : {'A', 'B'})
+            armed.Work.CurrentPlatform->GetChannelAt(0)->EventKeys.Set(true, key, QString("行为") + key, {});
+        ShowWindow(armed.Page);
+    });
+    const auto send = [&](QEvent::Type type, char letter, int frame) {
+        QKeyEvent event(type, Qt::Key_A + (letter - 'A'), Qt::NoModifier, QString(QChar(letter).toLower()));
+        event.setTimestamp(
+            std::chrono::duration_cast<std::chrono::milliseconds>((kOpened + frame * kFramePeriod).time_since_epoch())
+                .count());
+        QCoreApplication::sendEvent(&rig.Page, &event);
+    };
+    // As soon as it is used, by the arrival of frame 40.
+    rig.RunInStep(39);
+    send(QEvent::KeyPress, 'A', 40);
+    // The frames of a wait, then the keys that were used in it.
+    for (int number = 40; number <= kDue; ++number)
+        rig.Deliver(number);
+    rig.Source.OnTimer();
+    send(QEvent::KeyPress, 'B', 44);
+    send(QEvent::KeyRelease, 'A', 45);
+    send(QEvent::KeyRelease, 'B', 46);
+    GetParam().Work(rig);
+    if (rig.Source.IsPlaying())
+        rig.Page.OnStopPlay();
+    EXPECT_THAT(Notices.Take(), testing::ElementsAreArray(GetParam().Notices));
+
+    const CTrackRecord& trial = *rig.Trials[0];
+    EXPECT_EQ(FramesOf(ReadBack(rig.Lab, trial), trial.StartTime).back(), kDue);
+    const std::unique_ptr<Workspace> next = rig.Lab.OpenBeside();
+    CTrackRecord& stored = *next->TrackStore.FindRecord(trial.TrackName);
+    ASSERT_TRUE(next->TrackStore.LoadEvents(stored));
+    std::map<QString, std::pair<float, float>> events;
+    for (const EventLogEntry& event : stored.EventLog.GetAll())
+        if (event.EventType == EventKind::ManualKey)
+            events.try_emplace(event.Name, event.Start, event.Duration);
+    const double start = TimeOf(Rig::kFirstPoint);
+    ASSERT_EQ(events.size(), 2);
+    for (const auto& [name, from, to] : {std::tuple("行为A", 40, 45), std::tuple("行为B", 44, 46)}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(events.contains(name));
+        EXPECT_NEAR(events.at(name).first, TimeOf(from) - start, 0.006);
+        EXPECT_NEAR(events.at(name).second, TimeOf(to) - TimeOf(from), 0.011);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CameraBacklog, ADueTest,
+    testing::Values(AfterTheDueTick{"the_catch_up_timer", [](Rig& rig) { LetTimerRun(rig.Page, "keyCatchUpTimer"); }},
+                    AfterTheDueTick{"more_frames_of_the_wait",
+                                    [](Rig& rig) {
+                                        rig.Deliver(rig.Delivered);
+                                        rig.Source.OnTimer();
+                                        LetTimerRun(rig.Page, "keyCatchUpTimer");
+                                    }},
+                    AfterTheDueTick{"a_stop", [](Rig& rig) { rig.Page.OnStopPlay(); }},
+                    AfterTheDueTick{"the_ending_after_a_failure",
+                                    [](Rig& rig) {
+                                        std::vector<EndedTest> ended;
+                                        rig.Page.StopPlay(ended, Recount::FromPoints);
+                                        ASSERT_EQ(ended.size(), kArenaCount);
+                                        for (const EndedTest& test : ended)
+                                            EXPECT_EQ(test.End, TestEnd::Stored) << test.TrialName.toStdString();
+                                    }},
+                    AfterTheDueTick{"a_start_on_the_same_channel",
+                                    [](Rig& rig) {
+                                        CTrackRecord& next =
+                                            AddTrial(rig.Work.TrackStore, MakeAnimalName("对照组", 1), 2);
+                                        rig.Tests.StartChannelTest(next, 0, StartMode::Manual, false);
+                                        EXPECT_TRUE(rig.Tests.IsRunning(next));
+                                    },
+                                    // The new test is stopped before it has started.
+                                    {"该通道下动物轨迹数据为空, 请重做实验!"}}),
+    [](const testing::TestParamInfo<AfterTheDueTick>& run) { return std::string(run.param.Name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,14 @@ void ShowWindow(QWidget& window) {
     window.activateWindow();
     if (!QTest::qWaitForWindowActive(&window))
         throw std::runtime_error("The window did not get the focus");
+}
+
+void LetTimerRun(const QObject& root, const QString& name) {
+    const auto* timer = root.findChild<QTimer*>(name);
+    if (!timer)
+        throw std::runtime_error("No such timer: " + name.toStdString());
+    if (timer->isActive() && !QTest::qWaitFor([timer] { return !timer->isActive(); }))
+        throw std::runtime_error("The timer did not go off: " + name.toStdString());
 }
 
 void Click(QWidget& control) {

@@ -14,6 +14,9 @@
 /// Shows the window and waits until it has the focus.
 void ShowWindow(QWidget& window);
 
+/// Runs the event loop until the named timer under the root, if it is running, has gone off.
+void LetTimerRun(const QObject& root, const QString& name);
+
 /// The control with that objectName; of several, the one that can be seen.
 template <class Control = QWidget>
 Control& Find(const QWidget& root, const QString& name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 
 #include "acquisition/engine/ended_test.h"
 #include "acquisition/engine/frame_pipeline.h"
@@ -16,8 +17,7 @@ class ChannelTests : public QObject {
     Q_OBJECT
 
 public:
-    ChannelTests(Workspace& workspace, const Playback& source, QObject* parent = nullptr)
-        : QObject(parent), Work(workspace), Source(source) {}
+    ChannelTests(Workspace& workspace, const Playback& source, QObject* parent = nullptr);
 
     /// Arms the trial's test in the channel, or tells the operator why not. Only a camera is recorded.
     void StartChannelTest(CTrackRecord& trial, int channel, StartMode mode, bool record);
@@ -32,11 +32,18 @@ public:
     void EndAllAtSourceEnd();
 
     /// Records the source's present frame, runs it through the pipeline, and ends the tests that are due.
+    ///
+    /// A test that is due takes no further frame, but is stored only once the window system's input that was queued
+    /// meanwhile has been handed over: after a wait of the window's thread, the frames of the wait come out at one
+    /// tick, and the keys used in the wait may come out after it. A short timer, started when the frames are done,
+    /// comes after that input in either of Qt's event loops. Every other end, a start and a stop among them, first
+    /// stores the tests that wait so.
     std::vector<Sighting> ProcessFrame(cv::Mat& frame);
 
     // Keys are upper-case letters, and their times are seconds on the source's clock of the moments at which they went
     // down and came up, whenever the window's thread gets to them. An event lasts from the press to the release, within
-    // its trial: it is logged once the trial has reached the release, or when the trial ends, at its last point.
+    // its trial: it is logged once the trial has reached the release, or when the trial ends, at its last point. Its
+    // start and its end are each kept to the hundredth of a second at which the trial's events are stored.
     bool IsManualKey(char key) const { return FindKeyChannel(key) >= 0; }
     /// A press, or a repeat of a key that went down then. A key that is held keeps its first press.
     void OnManualEventKeyDown(char key, double pressTime);
@@ -47,6 +54,8 @@ public:
     void ReleaseAllKeys();
 
     const CTestRunMap& GetRunning() const { return Running; }
+    /// Some test runs, or is due and waits for its keys.
+    bool HasTests() const { return !Running.IsEmpty() || !Due.empty(); }
     CVideoRecorder& GetRecorder() { return Recorder; }
     bool IsRunning(const CTrackRecord& trial) const;
 
@@ -57,15 +66,31 @@ signals:
     void EventLogged(const QString& channelName, const EventLogEntry& event);
 
 private:
+    /// A test that has taken its last frame and waits for the keys that were used before its end.
+    struct DueTest {
+        int Channel = -1;
+        CTrackRecord* Trial = nullptr;
+        CTrackAnalysis* Analysis = nullptr;
+        bool Tested = false;  ///< It has points.
+    };
+
     bool MayStart(const CTrackRecord& trial, int channel) const;
     /// Sets `end` before the page hears of it.
     void EndChannelTest(int channel, Recount recount, TestEnd& end);
-    /// The running channel that enables the key, or −1.
+    /// Stops the channel's test, which then only waits to be stored. False when the channel runs none.
+    bool StopTest(int channel);
+    /// Logs the keys of the test that are still held, and stores it. Sets `end` before the page hears of it.
+    void StoreDueTest(DueTest test, Recount recount, TestEnd& end);
+    /// Stores every test that waits for its keys.
+    void StoreDueTests();
+    /// The running channel that enables the key, else the due one; −1 when there is neither.
     int FindKeyChannel(char key) const;
+    /// The trial that the channel's keys go to: the one it runs, or the one that waits for its keys.
+    CTrackRecord* FindKeyTrial(int channel) const;
     /// Logs the presses that are up by their trials' newest points.
     void LogKeysUp();
-    /// Logs the press as an event of its trial that ends at `lift`, or at the trial's last point if that is earlier.
-    void LogKey(const KeyPress& press, double lift);
+    /// Logs the press as an event of the trial that ends at `lift`, or at the trial's last point if that is earlier.
+    void LogKey(CTrackRecord& trial, const KeyPress& press, double lift);
     /// Gives the trials whose recording got its final name that name, all at once. False when it could not be stored;
     /// then none of them has it.
     bool StoreVideoFileNames(const std::vector<CTrackRecord*>& renamed, const QString& fileName);
@@ -78,4 +103,6 @@ private:
                                 return StoreVideoFileNames(renamed, fileName);
                             }};
     CKeyPressList Keys;
+    std::vector<DueTest> Due;
+    QTimer* KeyCatchUp;
 };

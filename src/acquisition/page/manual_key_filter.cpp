@@ -10,9 +10,22 @@ namespace {
 constexpr quint64 kRepeatGap = 10;
 /// How long the press of a repeat may be under way. The event's duration does not depend on it.
 constexpr std::chrono::milliseconds kDoubtTime{150};
-/// A key event that seems to have waited longer than this means that the window system's clock started again (its
-/// milliseconds run over after 49 days), for no wait of the window's thread is that long.
-constexpr std::chrono::hours kClockRestart{1};
+
+/// The events that the window system stamps with its clock when they happen.
+bool IsStampedInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
 
 }  // namespace
 
@@ -31,11 +44,14 @@ bool ManualKeyFilter::eventFilter(QObject* watched, QEvent* event) {
         Tests.ReleaseAllKeys();
     }
 
+    // The mouse teaches the window system's clock as well as the keys do: a test is started with it.
+    if (IsStampedInput(event->type()))
+        NoteEventTime(static_cast<QInputEvent*>(event)->timestamp(),
+                      event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease);
     const bool down = event->type() == QEvent::KeyPress;
     if ((!down && event->type() != QEvent::KeyRelease) || !watched->isWidgetType())
         return false;
     const auto& key = *static_cast<QKeyEvent*>(event);
-    NoteEventTime(key.timestamp());
     if (key.key() < Qt::Key_A || key.key() > Qt::Key_Z)
         return false;
     // A manual key is kept from the widget, where it would search the tree or answer a question.
@@ -54,14 +70,19 @@ bool ManualKeyFilter::OnPress(const QWidget& target, const QKeyEvent& key) {
         Tests.SetKeyLifted(letter, std::nullopt);
     }
     BelieveRelease();
-    const bool repeated = key.isAutoRepeat() || unmarkedRepeat;
-    const quint64 since =
-        repeated ? DownSince.try_emplace(letter, key.timestamp()).first->second : (DownSince[letter] = key.timestamp());
 
     // An input method takes keys from the same widgets, and from no others.
     const bool takesText = target.testAttribute(Qt::WA_InputMethodEnabled);
     const bool isCommand = key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (takesText || isCommand || !Page.isVisible() || !Tests.IsManualKey(letter))
+    // A letter that is typed or used in a command is no behaviour, not even once a test is armed while it is held.
+    if (takesText || isCommand) {
+        DownSince.erase(letter);
+        return false;
+    }
+    const bool repeated = key.isAutoRepeat() || unmarkedRepeat;
+    const quint64 since =
+        repeated ? DownSince.try_emplace(letter, key.timestamp()).first->second : (DownSince[letter] = key.timestamp());
+    if (!Page.isVisible() || !Tests.IsManualKey(letter))
         return false;
     // The first of these that finds the key's test is its press; the tests ignore the others until the release.
     Tests.OnManualEventKeyDown(letter, SourceTime(since));
@@ -99,13 +120,19 @@ void ManualKeyFilter::OfferHeldKeys() {
             Tests.OnManualEventKeyDown(letter, SourceTime(since));
 }
 
-void ManualKeyFilter::NoteEventTime(quint64 timestamp) {
+void ManualKeyFilter::NoteEventTime(quint64 timestamp, bool isKey) {
     if (timestamp == 0)
         return;
     const std::chrono::steady_clock::duration offset =
         Source.GetNow().time_since_epoch() - std::chrono::milliseconds(timestamp);
-    if (!ClockOffset || offset < *ClockOffset || offset - *ClockOffset > kClockRestart)
+    // The window system stamps its key events in the order in which it hands them over. A stamp older than the one
+    // before means that its clock was set back, or ran over after 49 days: what was learnt of it no longer holds. Only
+    // keys tell it, for Qt makes up some mouse events, which may bear another time.
+    const bool setBack = isKey && LastKeyStamp && timestamp < *LastKeyStamp;
+    if (!ClockOffset || setBack || offset < *ClockOffset)
         ClockOffset = offset;
+    if (isKey)
+        LastKeyStamp = timestamp;
 }
 
 double ManualKeyFilter::SourceTime(quint64 timestamp) const {
