@@ -1,8 +1,10 @@
 #include "persistence/experiment_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "base/own_files.h"
 #include "persistence/formats/ini_file.h"
 
 namespace {
@@ -40,6 +42,14 @@ std::optional<ExperimentPointer> ReadPointer(const QString& path, QString* refus
     return ExperimentPointer{id, ini.GetString(kSection, kUserKey), ini.GetString(kSection, kTimeKey)};
 }
 
+/// Whether the file names this experiment. One of an older version names no user or time.
+bool PointsTo(const QString& path, const ExperimentPointer& experiment) {
+    const std::optional<ExperimentPointer> pointer = ReadPointer(path);
+    return pointer && pointer->Id == experiment.Id &&
+           (pointer->UserName.isEmpty() || pointer->UserName == experiment.UserName) &&
+           (pointer->Time.isEmpty() || pointer->Time == experiment.Time);
+}
+
 }  // namespace
 
 bool CExperimentFile::IsMarker() const {
@@ -51,7 +61,13 @@ bool CExperimentFile::WriteMarker(const ExperimentPointer& experiment, QString* 
     return WritePointer(MarkerPath, experiment, refusal, state);
 }
 
-bool CExperimentFile::Save(const ExperimentPointer& experiment, QString* refusal) {
+bool CExperimentFile::Save(const ExperimentPointer& experiment, QString* refusal, Overwrite overwrite) {
+    // Anything else that stands there is left to what refuses it below.
+    if (overwrite == Overwrite::OwnFileOnly && KindAt(FilePath) == PathKind::File && !PointsTo(FilePath, experiment)) {
+        if (refusal)
+            *refusal = QString("%1处已有别的文件,不能覆盖它").arg(QDir::toNativeSeparators(FilePath));
+        return false;
+    }
     if (!WritePointer(FilePath, experiment, refusal))
         return false;
     Saved = true;
@@ -70,6 +86,7 @@ bool CExperimentFile::Load(QString* refusal) {
     return true;
 }
 
-std::optional<ExperimentPointer> CExperimentFile::ReadMarker(const QString& userDataFolder, MarkerState* state) {
-    return ReadPointer(MarkerPathIn(userDataFolder), nullptr, state);
+std::optional<ExperimentPointer> CExperimentFile::ReadMarker(const QString& userDataFolder, MarkerState* state,
+                                                             QString* refusal) {
+    return ReadPointer(MarkerPathIn(userDataFolder), refusal, state);
 }
