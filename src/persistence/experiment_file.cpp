@@ -42,15 +42,14 @@ std::optional<ExperimentPointer> ReadPointer(const QString& path, QString* refus
     return ExperimentPointer{id, ini.GetString(kSection, kUserKey), ini.GetString(kSection, kTimeKey)};
 }
 
-/// Whether the file names this experiment. One of an older version names no user or time.
-bool PointsTo(const QString& path, const ExperimentPointer& experiment) {
+}  // namespace
+
+bool CExperimentFile::PointsTo(const QString& path, const ExperimentPointer& experiment) {
     const std::optional<ExperimentPointer> pointer = ReadPointer(path);
     return pointer && pointer->Id == experiment.Id &&
            (pointer->UserName.isEmpty() || pointer->UserName == experiment.UserName) &&
            (pointer->Time.isEmpty() || pointer->Time == experiment.Time);
 }
-
-}  // namespace
 
 bool CExperimentFile::IsMarker() const {
     const QString marker = QFileInfo(MarkerPath).canonicalFilePath();

@@ -62,6 +62,8 @@ public:
     /// its experiment.
     static std::optional<ExperimentPointer> ReadMarker(const QString& userDataFolder, MarkerState* state = nullptr,
                                                        QString* refusal = nullptr);
+    /// Whether the file names this experiment. One of an older version names no user or time.
+    static bool PointsTo(const QString& path, const ExperimentPointer& experiment);
 
 private:
     QString FilePath;

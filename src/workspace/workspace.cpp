@@ -14,8 +14,20 @@ constexpr int kCameraWidth = 640;
 constexpr int kCameraHeight = 480;
 constexpr QStringView kPlatformFailure = u"保存平台信息异常";
 
-QString DefaultPathOf(const CExperiment& experiment, const QString& folder) {
-    return folder + '/' + SafeFileName(experiment.name) + '_' + SafeFileName(experiment.time) + ".ravenfold";
+/// How many experiment files of one name the user's folder may hold before the default name gives up.
+constexpr int kMaxNumberedFiles = 100;
+
+/// "<name>_<time>.ravenfold" in the folder; when a file of something else has that name, the same with " (2)",
+/// " (3)", …: the first that is free or is the experiment's own. Anything but a file at the name is left to Save to
+/// refuse.
+QString DefaultPathOf(const CExperiment& experiment, const QString& folder, const ExperimentPointer& pointer) {
+    const QString base = folder + '/' + SafeFileName(experiment.name) + '_' + SafeFileName(experiment.time);
+    for (int number = 1; number <= kMaxNumberedFiles; ++number) {
+        const QString path = number == 1 ? base + ".ravenfold" : QString("%1 (%2).ravenfold").arg(base).arg(number);
+        if (KindAt(path) != PathKind::File || CExperimentFile::PointsTo(path, pointer))
+            return path;
+    }
+    return base + ".ravenfold";
 }
 
 /// An experiment that New left as it made it, with nothing of the operator's in it.
@@ -86,7 +98,7 @@ bool Workspace::KeepUnsavedExperiment() {
     const auto unsaved = ReadExperiment(file, result, nullptr);
     if (!unsaved || IsBlank(*unsaved))
         return true;
-    const QString path = DefaultPathOf(unsaved->Experiment, UserDataFolder);
+    const QString path = DefaultPathOf(unsaved->Experiment, UserDataFolder, PointerTo(unsaved->Experiment));
     file.SetFilePath(path);
     QString refusal;
     if (file.Save(PointerTo(unsaved->Experiment), &refusal)) {
@@ -151,7 +163,7 @@ ExperimentPointer Workspace::PointerTo(const CExperiment& experiment) const {
 }
 
 QString Workspace::GetDefaultExperimentPath() const {
-    return DefaultPathOf(*CurrentExperiment, UserDataFolder);
+    return DefaultPathOf(*CurrentExperiment, UserDataFolder, PointerTo(*CurrentExperiment));
 }
 
 bool Workspace::SaveExperiment(const QString& path, QString* refusal) {

@@ -62,7 +62,7 @@ public:
     // The steps below need an experiment.
 
     /// Where the experiment's file goes unless the operator chooses another place: "<name>_<time>.ravenfold" in the
-    /// user's folder.
+    /// user's folder, or "<name>_<time> (2).ravenfold" and so on when a file of something else has that name.
     QString GetDefaultExperimentPath() const;
     /// Stores the platform, if there is one, the trials and the experiment's row, and then writes the file and removes
     /// the marker. The first save writes over what stands at the path, which the operator chose in the save dialog;

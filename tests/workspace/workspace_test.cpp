@@ -90,15 +90,29 @@ TEST_F(WorkspaceTest, ANewExperimentLeavesAFileToEveryEarlierOneThatHoldsAnythin
         space->CurrentPlatform.reset();
         leave(space);
         const CExperiment experiment = *space->CurrentExperiment;
-        const QString path = space->GetDefaultExperimentPath();
+        QString path = space->GetDefaultExperimentPath();
+        // The laboratory's own file, under the name that the experiment's would have.
+        const bool taken = std::string_view(what) == "only a description";
+        const QByteArray notes = "第一批动物的称重记录\n";
+        if (taken) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(notes) == notes.size());
+            file.close();
+            ASSERT_EQ(space->GetDefaultExperimentPath(), path.chopped(10) + " (2).ravenfold");
+            path = space->GetDefaultExperimentPath();
+        }
 
         for (int run = 0; run < 2; ++run)
             ASSERT_EQ(space.Reopen().NewExperiment(), NewResult::Started);
         EXPECT_THAT(Notices.Take(),
                     ElementsAre(QString("上次的实验%1没有自己的实验文件,现已为它写入%2,可用“打开实验”打开它")
                                     .arg(experiment.name, path)));
-        EXPECT_THAT(QDir(space.Folder.UserFolder).entryList({"*.ravenfold"}),
-                    testing::UnorderedElementsAre(QFileInfo(path).fileName(), "temp.ravenfold"));
+        EXPECT_THAT(QDir(space.Folder.UserFolder).entryList({"*.ravenfold"}), SizeIs(taken ? 3 : 2));
+        if (taken) {
+            QFile file(path.chopped(14) + ".ravenfold");
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), notes);
+        }
         ASSERT_EQ(space.Reopen().OpenExperiment(path), OpenResult::Opened);
         EXPECT_EQ(space->CurrentExperiment->id, experiment.id);
         EXPECT_EQ(space->CurrentExperiment->description, experiment.description);
@@ -110,11 +124,6 @@ TEST_F(WorkspaceTest, ANewExperimentIsRefusedWhileTheUnsavedOneCannotGetItsFile)
     const std::pair<const char*, std::function<bool(const QString&)>> plants[] = {
         {"FIFO", [](const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
         {"folder", [](const QString& path) { return QDir().mkdir(path); }},
-        {"file of the laboratory's",
-         [](const QString& path) {
-             QFile notes(path);
-             return notes.open(QIODevice::WriteOnly) && notes.write("第一批动物的称重记录\n") > 0;
-         }},
     };
     const auto contentOf = [](const QString& path) {
         QFile file(path);
@@ -170,9 +179,12 @@ TEST_F(WorkspaceTest, ALaterSaveReplacesOnlyTheExperimentsOwnFile) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll() == text, !replaced);
         EXPECT_EQ(refusal, replaced ? QString() : path + "处已有别的文件,不能覆盖它");
-        if (replaced) {
-            EXPECT_EQ(Space.Reopen().OpenExperiment(path), OpenResult::Opened);
-        }
+        // Where the Save command writes it, then.
+        const QString saved = Space->GetDefaultExperimentPath();
+        EXPECT_EQ(saved, replaced ? path : path.chopped(10) + " (2).ravenfold");
+        ASSERT_TRUE(Space->SaveExperiment(saved));
+        EXPECT_EQ(Space.Reopen().OpenExperiment(saved), OpenResult::Opened);
+        QFile::remove(path.chopped(10) + " (2).ravenfold");
     }
 }
 
