@@ -67,8 +67,9 @@ void CRavenfoldApp::CheckTempExperimentFile() const {
                "。它可能指向上次未正确保存的试验,请在新建实验之前检查该文件,修好后可用“打开实验”加载它");
 }
 
-int CRavenfoldApp::EndAfterFailure(CRavenfoldApplication& application) {
-    return ::EndAfterFailure(application, MainFrame.get());
+void CRavenfoldApp::EndAfterFailure(CRavenfoldApplication& application) {
+    ::EndAfterFailure(application, MainFrame.get());
+    ExitAfterFailure(Notices);
 }
 
 void CRavenfoldApp::ExitInstance() {
@@ -80,9 +81,9 @@ void CRavenfoldApp::ExitInstance() {
 int RunRavenfold(CRavenfoldApplication& application, const QString& programFolder) {
     CRavenfoldApp theApp(programFolder);
     try {
-        int exitCode = theApp.InitInstance() ? application.Run() : theApp.GetStartStatus();
+        const int exitCode = theApp.InitInstance() ? application.Run() : theApp.GetStartStatus();
         if (application.HasFailed())
-            exitCode = theApp.EndAfterFailure(application);
+            theApp.EndAfterFailure(application);
         theApp.ExitInstance();
         // Also after an exception while the last messages were read.
         return application.HasFailed() ? CRavenfoldApplication::kFailureStatus : exitCode;

@@ -161,6 +161,8 @@ void MessageBoxSink::WaitUntilRead() {
         return;
     QEventLoop loop;
     connect(this, &MessageBoxSink::AllRead, &loop, &QEventLoop::quit);
+    // A notice whose box was never asked for, since that failed after it was queued, would keep the loop waiting.
+    ShowNextSoon();
     loop.exec();
 }
 
