@@ -35,6 +35,8 @@ bool CRavenfoldApp::InitInstance() {
     // For a display without a window manager, where nothing maximises it.
     MainFrame->resize(MainFrame->screen()->availableSize());
     MainFrame->showMaximized();
+    // Nothing else gives it the keyboard without a window manager, once the notices before it are gone.
+    MainFrame->activateWindow();
     return true;
 }
 
