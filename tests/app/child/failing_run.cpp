@@ -91,6 +91,12 @@ void operator delete[](void* memory, std::size_t) noexcept {
     std::free(memory);
 }
 
+/// Under the address sanitizer, memory that its own operator new gave out before these took over comes back to them
+/// and goes to free, which it would take for a mismatch.
+extern "C" const char* __asan_default_options() {
+    return "alloc_dealloc_mismatch=0";
+}
+
 namespace {
 
 /// The program's message boxes, with the allocations counted from when the failure's message is given.
