@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QFileInfo>
+#include <QSignalBlocker>
 
 #include "acquisition/dialogs/add_track_dlg.h"
 #include "acquisition/dialogs/edit_animal_field_dlg.h"
@@ -177,6 +178,12 @@ void CTrackAnalyzeForm::StopPlay(std::vector<EndedTest>& ended, Recount recount)
     Tests->EndAll(ended, recount);
     Buttons.ShowPlaying(false);
     OnTreeSelChanged();
+}
+
+void CTrackAnalyzeForm::EndTestsAfterFailure(std::vector<EndedTest>& ended) {
+    const QSignalBlocker quiet(Tests);
+    Source->StopSource();
+    Tests->EndAll(ended, Recount::FromPoints);
 }
 
 void CTrackAnalyzeForm::PrepareVideoDisplay() {

@@ -36,6 +36,10 @@ public:
     void OnStopPlay();
     /// The same, noting in `ended` what came of each test, also when an exception cuts this short.
     void StopPlay(std::vector<EndedTest>& ended, Recount recount);
+    /// For the ending of a run that failed: stops the source and ends and stores every running test with its indices
+    /// computed again from its points, noting in `ended` what came of each, and leaves the page's controls as they
+    /// are, since they may be what failed.
+    void EndTestsAfterFailure(std::vector<EndedTest>& ended);
 
     /// The experiment, its groups, their animals and the animals' trials, on four levels.
     const QTreeWidget& GetTrialTree() const;

@@ -35,6 +35,8 @@ bool CRavenfoldApp::InitInstance() {
     // For a display without a window manager, where nothing maximises it.
     MainFrame->resize(MainFrame->screen()->availableSize());
     MainFrame->showMaximized();
+    // Nothing else gives it the keyboard without a window manager, once the notices before it are gone.
+    MainFrame->activateWindow();
     return true;
 }
 
@@ -67,10 +69,15 @@ void CRavenfoldApp::CheckTempExperimentFile() const {
     if (Shared->HasRecoveryMarker())
         Notify(
             "提示:上次试验由于未知原因未正确保存,临时文件temp.ravenfold中保存了该试验信息,您可以加载它以继续上次未完成的试验");
+    else if (const QString refusal = Shared->GetMarkerRefusal(); !refusal.isEmpty())
+        // It may be the only way to an experiment that was not saved, which New would then cut off.
+        Notify("提示:临时文件temp.ravenfold无法读取:" + refusal +
+               "。它可能指向上次未正确保存的试验,请在新建实验之前检查该文件,修好后可用“打开实验”加载它");
 }
 
-int CRavenfoldApp::EndAfterFailure(CRavenfoldApplication& application) {
-    return ::EndAfterFailure(application, MainFrame.get());
+void CRavenfoldApp::EndAfterFailure(CRavenfoldApplication& application) {
+    ::EndAfterFailure(application, MainFrame.get());
+    ExitAfterFailure(Notices);
 }
 
 void CRavenfoldApp::ExitInstance() {
@@ -82,9 +89,9 @@ void CRavenfoldApp::ExitInstance() {
 int RunRavenfold(CRavenfoldApplication& application, const QString& programFolder) {
     CRavenfoldApp theApp(programFolder);
     try {
-        int exitCode = theApp.InitInstance() ? application.Run() : theApp.GetStartStatus();
+        const int exitCode = theApp.InitInstance() ? application.Run() : theApp.GetStartStatus();
         if (application.HasFailed())
-            exitCode = theApp.EndAfterFailure(application);
+            theApp.EndAfterFailure(application);
         theApp.ExitInstance();
         // Also after an exception while the last messages were read.
         return application.HasFailed() ? CRavenfoldApplication::kFailureStatus : exitCode;

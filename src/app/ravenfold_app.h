@@ -26,9 +26,9 @@ public:
     /// Logs a user in and shows the main window. False when the run ends without one; GetStartStatus then says how.
     bool InitInstance();
     int GetStartStatus() const { return StartStatus; }
-    /// After an exception halted the run (CRavenfoldApplication): ends and stores the running tests, and queues the
-    /// message that says so. Returns the exit status.
-    int EndAfterFailure(CRavenfoldApplication& application);
+    /// After an exception halted the run (CRavenfoldApplication): ends and stores the running tests, lets the message
+    /// that says so be read, and ends the process with the failure's status (ExitAfterFailure).
+    [[noreturn]] void EndAfterFailure(CRavenfoldApplication& application);
     /// Lets the last notices be read, then takes the window down before the objects that it works on.
     void ExitInstance();
 

@@ -23,8 +23,8 @@ public:
     /// database transaction.
     virtual void Show(const Notice& notice) = 0;
 
-    /// Waits for the operator's answer. Timers keep running meanwhile. Only the buttons say Yes or No: Escape and
-    /// the window's close give CalledOff when `mayCallOff`, and do nothing otherwise.
+    /// Waits for the operator's answer. Timers keep running meanwhile. Escape and the window's close give CalledOff
+    /// when `mayCallOff`; otherwise Escape does nothing and the window's close answers No.
     virtual Answer Ask(const Notice& question, bool mayCallOff) = 0;
 };
 
@@ -35,7 +35,8 @@ NoticeSink* SetNoticeSink(NoticeSink* sink);
 /// Tells the operator something, without waiting for it to be read.
 void Notify(const QString& text, const QString& caption = {}, NoticeIcon icon = NoticeIcon::Warning);
 
-/// Asks a Yes/No question and waits for one of the two buttons. Only command handlers ask.
+/// Asks a Yes/No question and waits for one of the two buttons, or the window's close, which says No. Only command
+/// handlers ask.
 bool Ask(const QString& text, const QString& caption, NoticeIcon icon = NoticeIcon::Question);
 
 /// Asks a Yes/No question that belongs to a step the operator may call off instead of answering (quitting, a new

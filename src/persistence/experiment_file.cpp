@@ -1,5 +1,6 @@
 #include "persistence/experiment_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -43,6 +44,13 @@ std::optional<ExperimentPointer> ReadPointer(const QString& path, QString* refus
 
 }  // namespace
 
+bool CExperimentFile::PointsTo(const QString& path, const ExperimentPointer& experiment) {
+    const std::optional<ExperimentPointer> pointer = ReadPointer(path);
+    return pointer && pointer->Id == experiment.Id &&
+           (pointer->UserName.isEmpty() || pointer->UserName == experiment.UserName) &&
+           (pointer->Time.isEmpty() || pointer->Time == experiment.Time);
+}
+
 bool CExperimentFile::IsMarker() const {
     const QString marker = QFileInfo(MarkerPath).canonicalFilePath();
     return !marker.isEmpty() && marker == QFileInfo(FilePath).canonicalFilePath();
@@ -52,7 +60,13 @@ bool CExperimentFile::WriteMarker(const ExperimentPointer& experiment, QString* 
     return WritePointer(MarkerPath, experiment, refusal, state);
 }
 
-bool CExperimentFile::Save(const ExperimentPointer& experiment, QString* refusal) {
+bool CExperimentFile::Save(const ExperimentPointer& experiment, QString* refusal, Overwrite overwrite) {
+    // Anything else that stands there is left to what refuses it below.
+    if (overwrite == Overwrite::OwnFileOnly && KindAt(FilePath) == PathKind::File && !PointsTo(FilePath, experiment)) {
+        if (refusal)
+            *refusal = QString("%1处已有别的文件,不能覆盖它").arg(QDir::toNativeSeparators(FilePath));
+        return false;
+    }
     if (!WritePointer(FilePath, experiment, refusal))
         return false;
     Saved = true;
@@ -71,6 +85,7 @@ bool CExperimentFile::Load(QString* refusal) {
     return true;
 }
 
-std::optional<ExperimentPointer> CExperimentFile::ReadMarker(const QString& userDataFolder, MarkerState* state) {
-    return ReadPointer(MarkerPathIn(userDataFolder), nullptr, state);
+std::optional<ExperimentPointer> CExperimentFile::ReadMarker(const QString& userDataFolder, MarkerState* state,
+                                                             QString* refusal) {
+    return ReadPointer(MarkerPathIn(userDataFolder), refusal, state);
 }

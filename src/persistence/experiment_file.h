@@ -17,6 +17,10 @@ struct ExperimentPointer {
 /// for no experiment that was lost.
 enum class MarkerState { Unsaved, Stored };
 
+/// What a save may write over. A file that the operator chose in the save dialog, which asked before it let them
+/// choose a file that exists, is theirs to replace; anywhere else only a file that points to the same experiment is.
+enum class Overwrite { OwnFileOnly, Confirmed };
+
 /// The .ravenfold file that the operator saves and opens. It only points to the experiment's row. Until the first
 /// save, a file of the same form in the user's folder, the marker, keeps that pointer.
 class CExperimentFile {
@@ -44,13 +48,18 @@ public:
 
     bool WriteMarker(const ExperimentPointer& experiment, QString* refusal = nullptr,
                      MarkerState state = MarkerState::Unsaved) const;
-    /// Writes the file, and only then removes the marker, provided that it names this experiment.
-    bool Save(const ExperimentPointer& experiment, QString* refusal = nullptr);
+    /// Writes the file, and only then removes the marker, provided that it names this experiment. Unless the operator
+    /// confirmed it, a file that is there already is replaced only when it points to this very experiment.
+    bool Save(const ExperimentPointer& experiment, QString* refusal = nullptr,
+              Overwrite overwrite = Overwrite::OwnFileOnly);
     /// False, with nothing changed, when the file cannot be read or holds no experiment's id.
     bool Load(QString* refusal = nullptr);
     /// What the marker in that folder holds, if it is one that Load would read; *state (when given) what it says of
     /// its experiment.
-    static std::optional<ExperimentPointer> ReadMarker(const QString& userDataFolder, MarkerState* state = nullptr);
+    static std::optional<ExperimentPointer> ReadMarker(const QString& userDataFolder, MarkerState* state = nullptr,
+                                                       QString* refusal = nullptr);
+    /// Whether the file names this experiment. One of an older version names no user or time.
+    static bool PointsTo(const QString& path, const ExperimentPointer& experiment);
 
 private:
     QString FilePath;

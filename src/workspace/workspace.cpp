@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <QDir>
+
 #include "base/files.h"
 #include "base/notice.h"
+#include "base/own_files.h"
 
 namespace {
 
@@ -11,8 +14,27 @@ constexpr int kCameraWidth = 640;
 constexpr int kCameraHeight = 480;
 constexpr QStringView kPlatformFailure = u"保存平台信息异常";
 
-QString DefaultPathOf(const CExperiment& experiment, const QString& folder) {
-    return folder + '/' + SafeFileName(experiment.name) + '_' + SafeFileName(experiment.time) + ".ravenfold";
+/// How many experiment files of one name the user's folder may hold before the default name gives up.
+constexpr int kMaxNumberedFiles = 100;
+
+/// "<name>_<time>.ravenfold" in the folder; when a file of something else has that name, the same with " (2)",
+/// " (3)", …: the first that is free or is the experiment's own. Anything but a file at the name is left to Save to
+/// refuse.
+QString DefaultPathOf(const CExperiment& experiment, const QString& folder, const ExperimentPointer& pointer) {
+    const QString base = folder + '/' + SafeFileName(experiment.name) + '_' + SafeFileName(experiment.time);
+    for (int number = 1; number <= kMaxNumberedFiles; ++number) {
+        const QString path = number == 1 ? base + ".ravenfold" : QString("%1 (%2).ravenfold").arg(base).arg(number);
+        if (KindAt(path) != PathKind::File || CExperimentFile::PointsTo(path, pointer))
+            return path;
+    }
+    return base + ".ravenfold";
+}
+
+/// An experiment that New left as it made it, with nothing of the operator's in it.
+bool IsBlank(const StoredExperiment& stored) {
+    const CExperiment& experiment = stored.Experiment;
+    return stored.TrackIds.empty() && stored.Groups.GetGroups().empty() && experiment.name.isEmpty() &&
+           experiment.description.isEmpty() && experiment.platformName.isEmpty();
 }
 
 }  // namespace
@@ -32,6 +54,16 @@ bool Workspace::HasRecoveryMarker() const {
     const std::optional<ExperimentPointer> marked = CExperimentFile::ReadMarker(UserDataFolder, &state);
     return marked && (marked->UserName.isEmpty() || marked->UserName == CurrentUserName) &&
            state == MarkerState::Unsaved;
+}
+
+QString Workspace::GetMarkerRefusal() const {
+    const QString marker = CExperimentFile::MarkerPathIn(UserDataFolder);
+    if (KindAt(marker) == PathKind::Nothing)
+        return {};
+    QString refusal;
+    if (CExperimentFile::ReadMarker(UserDataFolder, nullptr, &refusal))
+        return {};
+    return refusal.isEmpty() ? QString("%1中没有实验的编号").arg(QDir::toNativeSeparators(marker)) : refusal;
 }
 
 void Workspace::MarkExperimentStored() {
@@ -57,20 +89,26 @@ NewResult Workspace::NewExperiment(QString* markerRefusal) {
     return marked ? NewResult::Started : NewResult::StartedWithoutMarker;
 }
 
-/// The marker that is about to be overwritten is the only way to its experiment's trials, so it is overwritten only
-/// once another file leads there.
+/// The marker that is about to be overwritten is the only way to its experiment, so it is overwritten only once
+/// another file leads there, unless the experiment holds nothing yet. Its design was written at each edit, or saved at
+/// the operator's word, as much as its trials were.
 bool Workspace::KeepUnsavedExperiment() {
     CExperimentFile file(UserDataFolder, CExperimentFile::MarkerPathIn(UserDataFolder));
     OpenResult result{};
     const auto unsaved = ReadExperiment(file, result, nullptr);
-    if (!unsaved || unsaved->TrackIds.empty())
+    if (!unsaved || IsBlank(*unsaved))
         return true;
-    file.SetFilePath(DefaultPathOf(unsaved->Experiment, UserDataFolder));
+    const QString path = DefaultPathOf(unsaved->Experiment, UserDataFolder, PointerTo(unsaved->Experiment));
+    file.SetFilePath(path);
     QString refusal;
-    if (file.Save(PointerTo(unsaved->Experiment), &refusal))
+    if (file.Save(PointerTo(unsaved->Experiment), &refusal)) {
+        Notify(QString("上次的实验%1没有自己的实验文件,现已为它写入%2,可用“打开实验”打开它")
+                   .arg(unsaved->Experiment.name, QDir::toNativeSeparators(path)),
+               "新建实验", NoticeIcon::Information);
         return true;
-    Notify(QString("未新建实验:上次未保存的实验%1已有测试数据,须先为它写入实验文件,但%2。请移走该路径上的内容后重试,"
-                   "或打开temp.ravenfold后另行保存该实验")
+    }
+    Notify(QString("未新建实验:上次的实验%1只能由临时文件temp.ravenfold打开,而新实验将取代这个文件,须先为上次的实验"
+                   "写入实验文件,但%2。请移走该路径上的内容后重试,或打开temp.ravenfold后另行保存该实验")
                .arg(unsaved->Experiment.name, refusal),
            "新建实验");
     return false;
@@ -125,7 +163,7 @@ ExperimentPointer Workspace::PointerTo(const CExperiment& experiment) const {
 }
 
 QString Workspace::GetDefaultExperimentPath() const {
-    return DefaultPathOf(*CurrentExperiment, UserDataFolder);
+    return DefaultPathOf(*CurrentExperiment, UserDataFolder, PointerTo(*CurrentExperiment));
 }
 
 bool Workspace::SaveExperiment(const QString& path, QString* refusal) {
@@ -138,8 +176,10 @@ bool Workspace::SaveExperiment(const QString& path, QString* refusal) {
     if (!StoreExperimentRow() || !saved)
         return false;
 
+    // A first save writes where the operator chose in the save dialog.
+    const Overwrite overwrite = ExperimentFile->IsSaved() ? Overwrite::OwnFileOnly : Overwrite::Confirmed;
     ExperimentFile->SetFilePath(path);
-    if (!ExperimentFile->Save(PointerTo(*CurrentExperiment), refusal))
+    if (!ExperimentFile->Save(PointerTo(*CurrentExperiment), refusal, overwrite))
         return false;
     ExperimentModifiedFlags = {};
     return true;

@@ -45,8 +45,12 @@ public:
     /// Whether an experiment of this user was left unsaved: a marker that could be opened is in the user's folder, and
     /// the run that left it did not store everything (MarkExperimentStored).
     bool HasRecoveryMarker() const;
-    /// Starts an experiment and writes its marker. An earlier one that has trials and was never saved gets its default
-    /// file first. Nothing changes when that file or the new row cannot be made; the operator has then been told why.
+    /// Why the marker that stands in the user's folder cannot be read, naming it; empty when there is none, or when it
+    /// can be read.
+    QString GetMarkerRefusal() const;
+    /// Starts an experiment and writes its marker. An earlier one that holds anything and that only its marker leads
+    /// to gets its default file first, which replaces no other file; the operator is told where it is. Nothing changes
+    /// when that file or the new row cannot be made; the operator has then been told why.
     /// Without a marker, *markerRefusal (when given) says why, naming the path.
     NewResult NewExperiment(QString* markerRefusal = nullptr);
     /// Loads an experiment with its platform, groups and trials; nothing changes on failure. If only the platform
@@ -58,12 +62,13 @@ public:
     // The steps below need an experiment.
 
     /// Where the experiment's file goes unless the operator chooses another place: "<name>_<time>.ravenfold" in the
-    /// user's folder.
+    /// user's folder, or "<name>_<time> (2).ravenfold" and so on when a file of something else has that name.
     QString GetDefaultExperimentPath() const;
     /// Stores the platform, if there is one, the trials and the experiment's row, and then writes the file and removes
-    /// the marker. A platform that Validate refuses is not stored, but the rest is. After a failure or a refusal the
-    /// flags and the marker stay, and the caller must say that the experiment is not saved; *refusal (when given) then
-    /// says why the file was not written, if it got that far.
+    /// the marker. The first save writes over what stands at the path, which the operator chose in the save dialog;
+    /// a later one replaces only the experiment's own file. A platform that Validate refuses is not stored, but the
+    /// rest is. After a failure or a refusal the flags and the marker stay, and the caller must say that the experiment
+    /// is not saved; *refusal (when given) then says why the file was not written, if it got that far.
     bool SaveExperiment(const QString& path, QString* refusal = nullptr);
 
     /// Writes a part of the experiment's row as it is in memory. If that fails, the part stays pending: the Save

@@ -27,29 +27,60 @@ class EscapedException : public testing::TestWithParam<FailingRun> {};
 
 constexpr auto kTrial = "对照组-动物 1-1";
 
-}  // namespace
-
-TEST_P(EscapedException, EndsTheRunWithTheRunningTestStoredAsARefreshComputesIt) {
-    NoticeRecorder notices;
-    TestWorkspace lab;
+/// The experiment that the failing run opens: one arena over a file through which the animal circles.
+void PrepareLab(TestWorkspace& lab, bool camera) {
     CPlatform& platform = lab.StartExperiment(1);
     CPlatformChannel& arena = AddNineCellArena(platform, "A");
     arena.LowThreshold = 0;
     arena.HighThreshold = 90;
-    platform.VideoSourceType = GetParam().Camera ? VideoSource::Camera : VideoSource::File;
+    platform.VideoSourceType = camera ? VideoSource::Camera : VideoSource::File;
     platform.SetVideoFilePath(lab.Folder.UserFolder + "/circling.avi");
     // Through the cells and the interest zones, so that each second brings events.
     const Scene scene{.Animals = {{Circling({320, 240}, 150, 6), 50}}};
     ASSERT_TRUE(scene.WriteAvi(platform.GetVideoFilePath(), 10 * 25));
     ASSERT_TRUE(lab->StorePlatform());
+}
 
-    QProcess run;
-    run.start(FAILING_RUN, {lab.Folder.Path, lab.Folder.UserName, lab.Folder.DatabasePath, GetParam().Hook});
-    ASSERT_TRUE(run.waitForFinished(60'000));
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-    // The status that a shell sees of a run that ended on a failure.
-    EXPECT_EQ(run.exitCode(), 3) << run.readAllStandardError().toStdString();
-    QStringList said = QString::fromUtf8(run.readAllStandardOutput()).split(QChar(0), Qt::SkipEmptyParts);
+struct Ended {
+    int Status = -1;
+    QStringList Said;  ///< The notices, in order.
+    QString Errors;
+};
+
+std::unique_ptr<QProcess> StartFailing(TestWorkspace& lab, const QString& hook) {
+    auto run = std::make_unique<QProcess>();
+    run->start(FAILING_RUN, {lab.Folder.Path, lab.Folder.UserName, lab.Folder.DatabasePath, hook});
+    return run;
+}
+
+/// The status that a shell sees of a run that ended on a failure.
+constexpr int kFailureStatus = 3;
+
+/// Fails, and does not wait for ever, when the run does not end.
+Ended Collect(QProcess& run) {
+    if (!run.waitForFinished(90'000)) {
+        run.kill();
+        run.waitForFinished();
+        ADD_FAILURE() << run.arguments().last().toStdString() << " never ended";
+    }
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << run.arguments().last().toStdString();
+    return {run.exitCode(), QString::fromUtf8(run.readAllStandardOutput()).split(QChar(0), Qt::SkipEmptyParts),
+            QString::fromUtf8(run.readAllStandardError())};
+}
+
+Ended RunFailing(TestWorkspace& lab, const QString& hook) {
+    return Collect(*StartFailing(lab, hook));
+}
+
+}  // namespace
+
+TEST_P(EscapedException, EndsTheRunWithTheRunningTestStoredAsARefreshComputesIt) {
+    NoticeRecorder notices;
+    TestWorkspace lab;
+    ASSERT_NO_FATAL_FAILURE(PrepareLab(lab, GetParam().Camera));
+
+    const auto [status, said, errors] = RunFailing(lab, GetParam().Hook);
+    EXPECT_EQ(status, kFailureStatus) << errors.toStdString();
     ASSERT_EQ(said.size(), GetParam().Earlier + 1) << said.join('\n').toStdString();
     EXPECT_EQ(said.back(), GetParam().Message);
 
@@ -75,11 +106,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Its first store failed, and the failure ending stores it.
         FailingRun{"earlier-failed-store", true,
                    "程序出错,无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1", 2},
-        // Then the end of the next test throws too.
+        // Then the next test is under way, and the ending's first allocation fails.
         FailingRun{
-            "second-exception", true,
-            "程序出错,无法继续运行,关闭此消息后将退出。\n结束正在进行的测试时再次出错,除下列已保存的测试外,其余测试"
-            "没有保存。\n已停止并保存的测试:对照组-动物 1-2、对照组-动物 1-1",
+            "allocation:1", true,
+            "程序出错,无法继续运行,关闭此消息后将退出。\n结束正在进行的测试时再次出错,重试后所有测试都已结束,没有丢失"
+            "测试数据。\n已停止并保存的测试:对照组-动物 1-2、对照组-动物 1-1",
             2},
         FailingRun{"failing-message", true,
                    "程序出错,无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1"},
@@ -88,3 +119,54 @@ INSTANTIATE_TEST_SUITE_P(
                    "程序出错,无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1", 0, true},
         FailingRun{"camera-reader", true,
                    "内存不足,程序无法继续运行,关闭此消息后将退出。\n已停止并保存的测试:对照组-动物 1-1", 0, true}));
+
+TEST(FailureEnding, StoresEveryTestWhateverAllocationFailsASecondTime) {
+    // Both trials wait when the run fails: the first, whose store had failed, and the second, under test.
+    const QString stored = "已停止并保存的测试:对照组-动物 1-2、对照组-动物 1-1";
+    constexpr int kFirst = 6, kSpread = 10, kAtOnce = 8;
+    for (const QString kind : {"allocation", "message"}) {
+        SCOPED_TRACE(kind.toStdString());
+        std::vector<long> failing;
+        {
+            TestWorkspace counting;
+            ASSERT_NO_FATAL_FAILURE(PrepareLab(counting, false));
+            const Ended ended = RunFailing(counting, kind + ":0");
+            ASSERT_EQ(ended.Status, kFailureStatus) << ended.Errors.toStdString();
+            ASSERT_FALSE(ended.Said.isEmpty());
+            EXPECT_TRUE(ended.Said.back().endsWith('\n' + stored)) << ended.Said.back().toStdString();
+            const long count = ended.Errors.section("allocations: ", 1).section('\n', 0, 0).toLong();
+            ASSERT_GT(count, kFirst);
+            // Its first ones, which note what is to be stored, then others all the way.
+            for (long at = 1; at <= kFirst; ++at)
+                failing.push_back(at);
+            for (long part = 1; part <= kSpread; ++part)
+                failing.push_back(kFirst + (count - kFirst) * part / kSpread);
+        }
+        for (size_t from = 0; from < failing.size(); from += kAtOnce) {
+            const size_t to = std::min(failing.size(), from + kAtOnce);
+            std::vector<std::unique_ptr<TestWorkspace>> labs;
+            std::vector<std::unique_ptr<QProcess>> runs;
+            for (size_t i = from; i < to; ++i) {
+                ASSERT_NO_FATAL_FAILURE(PrepareLab(*labs.emplace_back(std::make_unique<TestWorkspace>()), false));
+                runs.push_back(StartFailing(*labs.back(), QString("%1:%2").arg(kind).arg(failing[i])));
+            }
+            for (size_t i = from; i < to; ++i) {
+                SCOPED_TRACE(failing[i]);
+                const Ended ended = Collect(*runs[i - from]);
+                EXPECT_EQ(ended.Status, kFailureStatus) << ended.Errors.toStdString();
+                // A message that could be given says what is true; one whose box failed was not read.
+                if (const QStringList told = ended.Said.filter("程序无法继续运行"); !told.isEmpty()) {
+                    EXPECT_TRUE(told.back().endsWith('\n' + stored)) << told.back().toStdString();
+                    EXPECT_FALSE(told.back().contains("没有保存")) << told.back().toStdString();
+                }
+                const std::unique_ptr<Workspace> next = labs[i - from]->OpenBeside();
+                for (const char* trial : {"对照组-动物 1-1", "对照组-动物 1-2"}) {
+                    CTrackRecord* record = next->TrackStore.FindRecord(trial);
+                    ASSERT_TRUE(record && record->Tested) << trial;
+                    ASSERT_TRUE(next->TrackStore.LoadPoints(*record)) << trial;
+                    EXPECT_GE(record->Points.GetCount(), 20) << trial;
+                }
+            }
+        }
+    }
+}

@@ -585,6 +585,73 @@ TEST_F(Login, AFolderThatTheProgramDidNotSetAsideForTheUserNeverBecomesTheirs) {
                                             "请从备份中放回该文件"));
 }
 
+TEST_F(Login, APendingFolderThatMayHoldAUsersDataIsKeptAndTold) {
+    const QString database = Folder.Path + "/Database";
+    const auto pendingFolders = [&] {
+        return QDir(database).entryList({".ravenfold-pending-*"}, QDir::Dirs | QDir::Hidden);
+    };
+    // What the laboratory does with the folder that a cut-short change left, and what it is told then.
+    struct Case {
+        const char* what;
+        AccountStep cut;
+        std::function<void(const QString& pending, const QString& user)> handle;
+        QString told;  ///< With the pending folder and the user's name.
+    };
+    const auto rename = [](const QString& pending, const QString& user) {
+        ASSERT_TRUE(QDir(pending).rename(user, user + "-old"));
+    };
+    const Case cases[] = {
+        {"renamed, as the notice of its taken place asks", AccountStep::FolderMovedAside,
+         [&](const QString& pending, const QString& user) {
+             const QString folder = GetUserFolderPath(Folder.Path, user);
+             ASSERT_TRUE(QDir().mkdir(folder));
+             Show();
+             EXPECT_THAT(Notices.Take(),
+                         ElementsAre(QString("用户%1的目录保存在%2中,而%3已被占用,请由实验室确认后手动处理")
+                                         .arg(user, pending + '/' + user, folder)));
+             rename(pending, user);
+             ASSERT_TRUE(QDir(folder).removeRecursively());
+         },
+         "%1是本程序为用户%2移出的目录,其中的%2-old可能是该用户的数据,已原样保留,请由实验室确认后手动处理"},
+        {"renamed", AccountStep::FolderMovedAside, rename,
+         "%1是本程序为用户%2移出的目录,其中的%2-old可能是该用户的数据,已原样保留,请由实验室确认后手动处理"},
+        {"renamed after the account was deleted", AccountStep::AccountDeleted, rename,
+         "%1中的%2-old可能是用户的数据,本程序不能确认它是自己留下的,已原样保留,请由实验室确认后手动处理"},
+        {"without its seal", AccountStep::AccountDeleted,
+         [](const QString& pending, const QString&) { ASSERT_TRUE(QFile::remove(pending + "/.ravenfold-seal")); },
+         "%1中的%2可能是用户的数据,本程序不能确认它是自己留下的,已原样保留,请由实验室确认后手动处理"},
+    };
+    for (const auto& [what, cut, handle, told] : cases) {
+        SCOPED_TRACE(what);
+        const QString user = "carol";
+        Show();
+        Register(user, "secret", "secret");
+        QFile mine(GetUserFolderPath(Folder.Path, user) + "/旷场实验.ravenfold");
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly) && mine.write("[Experiment]") > 0);
+        mine.close();
+        Dialog.reset();
+        KillAt(cut, [&](const AccountStepHook& hook) {
+            CUserInfoTable accounts = Accounts();
+            RemoveUser(Folder.Path, accounts, user, hook);
+        });
+        ASSERT_THAT(pendingFolders(), SizeIs(1));
+        const QString pending = database + '/' + pendingFolders().front();
+        handle(pending, user);
+        const QStringList kept = TreeOf(pending);
+        ASSERT_THAT(kept.filter("旷场实验.ravenfold"), SizeIs(1));
+        for (int start = 0; start < 2; ++start) {
+            Show();
+            EXPECT_EQ(TreeOf(pending), kept);
+            EXPECT_THAT(Notices.Take(), ElementsAre(QString(told).arg(pending, user)));
+        }
+        // The laboratory takes it away.
+        ASSERT_TRUE(QDir(pending).removeRecursively());
+        if (cut == AccountStep::FolderMovedAside) {
+            ASSERT_TRUE(Accounts().DeleteUser(user));
+        }
+    }
+}
+
 TEST_F(Login, NamesThatReadAlikeOnTheListAreOneAccount) {
     const QString existing[] = {"caf\u00E9", "TOM", "bob", "alice", "fiona", "山崎", "ABC", "ooo", "Olga", "王小明"};
     for (const QString& name : existing)

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -5,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ravenfold_app.h"
+#include "base/own_files.h"
 #include "persistence/user_info_table.h"
 #include "support/modal_driver.h"
 #include "support/ordinary_user.h"
@@ -75,20 +78,40 @@ TEST(StartUp, SaysInChineseWhyTheLockCannotBeTaken) {
     }
 }
 
-TEST(StartUp, TellsOfAnUnsavedExperimentBeforeTheMainWindowShows) {
-    TestWorkspace earlier;
-    earlier->NewExperiment();
-    earlier.Close();
-    const TestProgramFolder& folder = earlier.Folder;
-    CUserInfoTable(GetSharedDatabasePath(folder.Path), folder.Password).AddUser(folder.UserName, "secret");
+TEST(StartUp, TellsOfAnUnsavedExperimentOrOfAMarkerThatCannotBeReadBeforeTheMainWindowShows) {
+    const auto fifo = [](const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; };
+    const auto file = [](const QByteArray& text) {
+        return [text](const QString& path) {
+            QFile marker(path);
+            return marker.open(QIODevice::WriteOnly) && marker.write(text) == text.size();
+        };
+    };
+    const QString unreadable = "提示:临时文件temp.ravenfold无法读取:";
+    const std::vector<std::tuple<const char*, std::function<bool(const QString&)>, QString>> markers = {
+        {"the experiment's own", {}, "提示:上次试验由于未知原因未正确保存"},
+        {"FIFO", fifo, unreadable + "%1不是普通文件"},
+        {"folder", [](const QString& path) { return QDir().mkdir(path); }, unreadable + "%1是一个文件夹"},
+        {"without an id", file("[Experiment]\r\nUser=小王\r\n"), unreadable + "%1中没有实验的编号"},
+        {"too large", file(QByteArray(kMaxSettingsBytes + 1, ' ')), unreadable + "文件%1有4097字节"},
+    };
+    for (const auto& [kind, plant, told] : markers) {
+        SCOPED_TRACE(kind);
+        TestWorkspace earlier;
+        earlier->NewExperiment();
+        earlier.Close();
+        const TestProgramFolder& folder = earlier.Folder;
+        const QString marker = CExperimentFile::MarkerPathIn(folder.UserFolder);
+        ASSERT_TRUE(!plant || (QFile::remove(marker) && plant(marker)));
+        CUserInfoTable(GetSharedDatabasePath(folder.Path), folder.Password).AddUser(folder.UserName, "secret");
 
-    CRavenfoldApp app(folder.Path);
-    RunModal([&] { EXPECT_TRUE(app.InitInstance()); }, {[](QWidget& login) {
-                                                            TypeOver(login, "passwordEdit", "secret");
-                                                            Click(login, "loginButton");
-                                                        },
-                                                        ReadNotice("提示:上次试验由于未知原因未正确保存")});
-    app.ExitInstance();
+        CRavenfoldApp app(folder.Path);
+        RunModal([&] { EXPECT_TRUE(app.InitInstance()); }, {[](QWidget& login) {
+                                                                TypeOver(login, "passwordEdit", "secret");
+                                                                Click(login, "loginButton");
+                                                            },
+                                                            ReadNotice(QString(told).arg(marker))});
+        app.ExitInstance();
+    }
 }
 
 TEST(StartUp, SaysThatTheDatabasesNeedTheirOwnSettings) {

@@ -124,7 +124,7 @@ TEST(MessageBoxSink, AQuestionWaitsForEarlierNoticesAndHoldsBackLaterOnes) {
     RunModal([] { EXPECT_FALSE(Ask("退出?", "关闭")); }, {PressButton("noButton")});
 }
 
-TEST(MessageBoxSink, EscapeAndCloseNeverAnswerAQuestion) {
+TEST(MessageBoxSink, EscapeNeverAnswersAQuestionAndCloseAnswersOnlyNo) {
     MessageBoxSink sink;
     const ModalStep escape = [](QWidget& box) { QTest::keyClick(&box, Qt::Key_Escape); };
     const ModalStep close = [](QWidget& box) { box.close(); };
@@ -136,7 +136,9 @@ TEST(MessageBoxSink, EscapeAndCloseNeverAnswerAQuestion) {
     for (const auto& [gesture, step, mayCallOff] : {Case{"Escape", escape, false}, Case{"close", close, false},
                                                     Case{"Escape", escape, true}, Case{"close", close, true}}) {
         SCOPED_TRACE(std::string(gesture) + (mayCallOff ? ", may call off" : ", must answer"));
-        Answer answer = Answer::No;
+        // Every close button does something: a window manager may draw one on any window.
+        const bool closes = std::string_view(gesture) == "close";
+        Answer answer = Answer::CalledOff;
         RunModal(
             [&] {
                 answer = sink.Ask({"是否保存当前实验?", "保存实验", NoticeIcon::Question}, mayCallOff);
@@ -144,12 +146,12 @@ TEST(MessageBoxSink, EscapeAndCloseNeverAnswerAQuestion) {
             {[&](QWidget& box) {
                 step(box);
                 QApplication::processEvents();
-                if (mayCallOff)
+                if (mayCallOff || closes)
                     return;
                 EXPECT_TRUE(box.isVisible());
                 Click(box, "yesButton");
             }});
-        EXPECT_EQ(answer, mayCallOff ? Answer::CalledOff : Answer::Yes);
+        EXPECT_EQ(answer, mayCallOff ? Answer::CalledOff : closes ? Answer::No : Answer::Yes);
     }
     // A notice is read by closing it any way.
     Notify("保存失败");
@@ -175,6 +177,29 @@ TEST(MessageBoxSink, AnUnexpectedBoxFailsTheTestAndLetsItEnd) {
     bool answered = false;
     EXPECT_NONFATAL_FAILURE(RunModal([&] { answered = askUntilNo(); }, {}), "Unexpected QMessageBox");
     EXPECT_TRUE(answered);
+}
+
+TEST(MessageBoxSink, GivesTheKeyboardBackToTheWindowInFrontOfTheBox) {
+    MessageBoxSink sink;
+    QWidget window;
+    ShowWindow(window);
+    window.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    for (const bool mayCallOff : {false, true}) {
+        SCOPED_TRACE(mayCallOff ? "may call off" : "must answer");
+        RunModal(
+            [&] {
+                sink.Ask({"是否刷新指标?", "刷新指标", NoticeIcon::Question}, mayCallOff);
+            },
+            {PressButton("noButton")});
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &window);
+    }
+    Notify("保存失败");
+    RunModal([&] { sink.WaitUntilRead(); }, {PressButton("okButton")});
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
 }
 
 TEST(MessageBoxSink, ANoticeOutlivesTheDialogBeneathIt) {

@@ -592,7 +592,9 @@ TEST(ExperimentFile, RemovesOnlyItsOwnMarkerAndOnlyOnceItIsWritten) {
     EXPECT_TRUE(file.Save({8, "小王", "20260131150000"}));
     EXPECT_EQ(ContentOf(marker), seventhText);
 
-    EXPECT_TRUE(file.Save(seventh));
+    // That file is the eighth's: only a save that the operator confirmed writes over it.
+    EXPECT_FALSE(file.Save(seventh));
+    EXPECT_TRUE(file.Save(seventh, nullptr, Overwrite::Confirmed));
     EXPECT_FALSE(QFile::exists(marker));
     EXPECT_EQ(ContentOf(folder.filePath("a.ravenfold")), seventhText);
 }
@@ -628,7 +630,7 @@ TEST(ExperimentFile, ReadsOnlyTheIdOfARowWithWhatElseTheFileNames) {
     }
 
     const ExperimentPointer written{3, "  李 四 ", "20260131140509"};
-    ASSERT_TRUE(CExperimentFile(folder.path(), path).Save(written));
+    ASSERT_TRUE(CExperimentFile(folder.path(), path).Save(written, nullptr, Overwrite::Confirmed));
     CExperimentFile file(folder.path(), path);
     ASSERT_TRUE(file.Load());
     EXPECT_EQ(file.GetPointer().UserName, written.UserName);

@@ -27,7 +27,9 @@ public:
         const QString path = Folder.Path + "/reopened.ravenfold";
         // Given another folder than the user's, so that the marker stays as it is.
         const CExperiment& experiment = Current->CurrentExperiment.value();
-        const bool written = CExperimentFile(Folder.Path, path).Save({experiment.id, Folder.UserName, experiment.time});
+        const bool written =
+            CExperimentFile(Folder.Path, path)
+                .Save({experiment.id, Folder.UserName, experiment.time}, nullptr, Overwrite::Confirmed);
         auto other =
             std::make_unique<Workspace>(Folder.UserName, Folder.DatabasePath, Folder.Password, std::move(camera));
         if (!written || other->OpenExperiment(path) != OpenResult::Opened)

@@ -66,6 +66,61 @@ TEST_F(WorkspaceTest, ANewExperimentDoesNotCutOffTheTrialsOfAnUnsavedOne) {
     EXPECT_TRUE(Space->TrackStore.FindRecord(kTrial));
 }
 
+TEST_F(WorkspaceTest, ANewExperimentLeavesAFileToEveryEarlierOneThatHoldsAnything) {
+    // What the earlier run left of its experiment, which only the marker leads to.
+    const std::pair<const char*, std::function<void(TestWorkspace&)>> earlier[] = {
+        {"a design written at each edit", [](TestWorkspace&) {}},
+        {"a design saved at the operator's word on quitting",
+         [](TestWorkspace& space) {
+             ASSERT_TRUE(space->StoreExperimentRow());
+             space->MarkExperimentStored();
+             ASSERT_FALSE(space->HasRecoveryMarker());
+         }},
+        {"only a description",
+         [](TestWorkspace& space) {
+             space->CurrentExperiment->SetName({});
+             space->CurrentExperiment->SetDescription("第一批");
+             space->ExperimentGroups = {};
+             ASSERT_TRUE(space->StoreExperimentRow());
+         }},
+    };
+    for (const auto& [what, leave] : earlier) {
+        SCOPED_TRACE(what);
+        TestWorkspace space;
+        space.StartExperiment(3);
+        space->CurrentPlatform.reset();
+        leave(space);
+        const CExperiment experiment = *space->CurrentExperiment;
+        QString path = space->GetDefaultExperimentPath();
+        // The laboratory's own file, under the name that the experiment's would have.
+        const bool taken = std::string_view(what) == "only a description";
+        const QByteArray notes = "第一批动物的称重记录\n";
+        if (taken) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(notes) == notes.size());
+            file.close();
+            ASSERT_EQ(space->GetDefaultExperimentPath(), path.chopped(10) + " (2).ravenfold");
+            path = space->GetDefaultExperimentPath();
+        }
+
+        for (int run = 0; run < 2; ++run)
+            ASSERT_EQ(space.Reopen().NewExperiment(), NewResult::Started);
+        EXPECT_THAT(Notices.Take(),
+                    ElementsAre(QString("上次的实验%1没有自己的实验文件,现已为它写入%2,可用“打开实验”打开它")
+                                    .arg(experiment.name, path)));
+        EXPECT_THAT(QDir(space.Folder.UserFolder).entryList({"*.ravenfold"}), SizeIs(taken ? 3 : 2));
+        if (taken) {
+            QFile file(path.chopped(14) + ".ravenfold");
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), notes);
+        }
+        ASSERT_EQ(space.Reopen().OpenExperiment(path), OpenResult::Opened);
+        EXPECT_EQ(space->CurrentExperiment->id, experiment.id);
+        EXPECT_EQ(space->CurrentExperiment->description, experiment.description);
+        EXPECT_EQ(space->ExperimentGroups.GetGroupAnimalCount("对照组"), experiment.name.isEmpty() ? 0 : 3);
+    }
+}
+
 TEST_F(WorkspaceTest, ANewExperimentIsRefusedWhileTheUnsavedOneCannotGetItsFile) {
     const std::pair<const char*, std::function<bool(const QString&)>> plants[] = {
         {"FIFO", [](const QString& path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
@@ -84,6 +139,9 @@ TEST_F(WorkspaceTest, ANewExperimentIsRefusedWhileTheUnsavedOneCannotGetItsFile)
         const QString marker = CExperimentFile::MarkerPathIn(space.Folder.UserFolder);
         const QByteArray marked = contentOf(marker);
         ASSERT_TRUE(plant(path));
+        // Opening the FIFO would wait for a writer.
+        const bool file = QFileInfo(path).isFile();
+        const QByteArray planted = file ? contentOf(path) : QByteArray();
 
         EXPECT_EQ(space.Reopen().NewExperiment(), NewResult::Failed);
         const QStringList said = Notices.Take();
@@ -91,8 +149,43 @@ TEST_F(WorkspaceTest, ANewExperimentIsRefusedWhileTheUnsavedOneCannotGetItsFile)
         EXPECT_TRUE(said[0].startsWith("未新建实验") && said[0].contains(path)) << said[0];
         EXPECT_FALSE(space->CurrentExperiment);
         EXPECT_EQ(contentOf(marker), marked);
+        EXPECT_EQ(file ? contentOf(path) : QByteArray(), planted);
         ASSERT_EQ(space.Reopen().OpenExperiment(marker), OpenResult::Opened);
         EXPECT_TRUE(space->TrackStore.FindRecord(kTrial));
+    }
+}
+
+TEST_F(WorkspaceTest, ALaterSaveReplacesOnlyTheExperimentsOwnFile) {
+    ASSERT_TRUE(Space->StoreTrial(StartWithTrial()));
+    const QString elsewhere = Space.Folder.Path + "/elsewhere.ravenfold";
+    ASSERT_TRUE(Space->SaveExperiment(elsewhere));
+    const QString path = Space->GetDefaultExperimentPath();
+    const std::pair<QByteArray, bool> standing[] = {
+        {"第一批动物的称重记录\n", false},
+        // Another experiment's file, under this one's name.
+        {"[Experiment]\r\nKey=99\r\n", false},
+        // This experiment's, as an earlier version wrote it.
+        {QString("[Experiment]\r\nKey=%1\r\n").arg(Space->CurrentExperiment->id).toUtf8(), true},
+    };
+    for (const auto& [text, replaced] : standing) {
+        SCOPED_TRACE(text.toStdString());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        Space.Reopen();
+        ASSERT_EQ(Space->OpenExperiment(elsewhere), OpenResult::Opened);
+        Space->ExperimentModifiedFlags |= ExperimentChange::Trials;
+        QString refusal;
+        EXPECT_EQ(Space->SaveExperiment(path, &refusal), replaced);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll() == text, !replaced);
+        EXPECT_EQ(refusal, replaced ? QString() : path + "处已有别的文件,不能覆盖它");
+        // Where the Save command writes it, then.
+        const QString saved = Space->GetDefaultExperimentPath();
+        EXPECT_EQ(saved, replaced ? path : path.chopped(10) + " (2).ravenfold");
+        ASSERT_TRUE(Space->SaveExperiment(saved));
+        EXPECT_EQ(Space.Reopen().OpenExperiment(saved), OpenResult::Opened);
+        QFile::remove(path.chopped(10) + " (2).ravenfold");
     }
 }
 

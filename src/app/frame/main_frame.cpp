@@ -1,6 +1,7 @@
 #include "app/frame/main_frame.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 
 #include <QActionGroup>
@@ -26,6 +27,8 @@ namespace {
 
 constexpr QSize kToolIconSize(20, 20);
 constexpr int kDiscussionGap = 100;
+/// How often the ending takes a step that threw: a failure that comes of a passing want of memory does not come back.
+constexpr int kEndingAttempts = 3;
 
 QAction* AddCommand(QMenu* menu, const QString& text, const QString& name, const std::function<void()>& run) {
     QAction* action = menu->addAction(text, menu, run);
@@ -223,37 +226,63 @@ void CMainFrame::OnHelpContents() {
     Manual.Open();
 }
 
-void CMainFrame::EndTestsAfterFailure(std::vector<EndedTest>& ended) {
-    // Whatever throws on the way, every step is taken: the trials that wait for Save are tried all the same.
-    std::exception_ptr error;
-    const auto step = [&error](const auto& work) {
-        try {
-            work();
-        } catch (...) {
-            if (!error)
-                error = std::current_exception();
+EndingOutcome CMainFrame::EndTestsAfterFailure(std::vector<EndedTest>& ended) {
+    EndingOutcome outcome;
+    // A step that throws, for want of memory say, is taken again: what it did before it threw stays done, so each
+    // time it gets further. Nothing it needs is made before the tests are ended.
+    const auto attempt = [&outcome](const char* step, const auto& work) {
+        for (int time = 0; time < kEndingAttempts; ++time) {
+            try {
+                work();
+                return;
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "exception while %s: %s\n", step, error.what());
+            } catch (...) {
+                std::fprintf(stderr, "exception while %s\n", step);
+            }
+            outcome.FailedAgain = true;
         }
     };
-    step([&] { TrackAnalyzePage->StopPlay(ended, Recount::FromPoints); });
+    attempt("the tests were ended", [&] { TrackAnalyzePage->EndTestsAfterFailure(ended); });
     // A trial whose store failed, just now or before, waits in memory for Save, which this run does not reach: it is
-    // tried once more.
-    std::vector<const CTrackRecord*> waiting;
-    for (const TrackEntry& entry : Shared.TrackStore.GetTracks())
-        if (entry.Record->Tested && entry.Record->HasUnsavedData)
-            waiting.push_back(entry.Record);
-    if (!waiting.empty() && Shared.CurrentPlatform) {
-        step([&] { Shared.StoreUnsavedTrials(); });
-        for (const CTrackRecord* trial : waiting) {
-            const TestEnd end = trial->HasUnsavedData ? TestEnd::NotStored : TestEnd::Stored;
-            if (const auto noted = std::ranges::find(ended, trial->TrackName, &EndedTest::TrialName);
-                noted != ended.end())
-                noted->End = end;
-            else
-                ended.push_back({trial->TrackName, end});
+    // stored once more, with its indices computed again from its points, since a failure may have cut them short.
+    attempt("the waiting trials were stored", [&] {
+        if (!Shared.CurrentPlatform)
+            return;
+        for (const TrackEntry& entry : Shared.TrackStore.GetTracks())
+            if (entry.Record->Tested && entry.Record->HasUnsavedData) {
+                if (std::ranges::find(ended, entry.Record->TrackName, &EndedTest::TrialName) == ended.end())
+                    ended.push_back({entry.Record->TrackName});
+                entry.Analysis->Recompute(*Shared.CurrentPlatform, *entry.Record);
+            }
+        Shared.StoreUnsavedTrials();
+    });
+
+    // What came of each is read off the trials themselves, whatever the steps could note on the way; a test that was
+    // ended more than once is noted once.
+    outcome.AllStored = false;
+    attempt("the ending was noted", [&] {
+        bool allStored = !Shared.AnalysisRunning;
+        for (const TrackEntry& entry : Shared.TrackStore.GetTracks())
+            allStored = allStored && !(entry.Record->Tested && entry.Record->HasUnsavedData);
+        for (auto test = ended.begin(); test != ended.end();) {
+            if (std::find_if(ended.begin(), test,
+                             [&](const EndedTest& earlier) { return earlier.TrialName == test->TrialName; }) != test) {
+                test = ended.erase(test);
+                continue;
+            }
+            const CTrackRecord* trial = Shared.TrackStore.FindRecord(test->TrialName);
+            // One that is not tested either ran empty, or still runs.
+            test->End = !trial                   ? TestEnd::NotStored
+                        : trial->Tested          ? (trial->HasUnsavedData ? TestEnd::NotStored : TestEnd::Stored)
+                        : Shared.AnalysisRunning ? TestEnd::NotStored
+                                                 : TestEnd::Empty;
+            allStored = allStored && test->End != TestEnd::NotStored;
+            ++test;
         }
-    }
-    if (error)
-        std::rethrow_exception(error);
+        outcome.AllStored = allStored;
+    });
+    return outcome;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -9,6 +9,12 @@
 #include "app/frame/manual_window.h"
 #include "workspace/messages.h"
 
+/// What the ending of a failed run came to.
+struct EndingOutcome {
+    bool FailedAgain = false;  ///< A step of the ending threw too.
+    bool AllStored = false;    ///< No test runs any more, and every trial that has points is stored.
+};
+
 class CDataManagement;
 class CExprPlatform;
 class CNewExprForm;
@@ -27,8 +33,8 @@ public:
 
     /// After an exception escaped a handler: ends and stores the running tests as quitting does, with their indices
     /// computed again from their points, stores the trials whose earlier store failed, and notes in `ended` what came
-    /// of each. An exception on the way stops neither step; the first one comes out at the end.
-    void EndTestsAfterFailure(std::vector<EndedTest>& ended);
+    /// of each. A step that throws is taken again, and none keeps the next from being taken; nothing comes out.
+    EndingOutcome EndTestsAfterFailure(std::vector<EndedTest>& ended);
 
 signals:
     void WM_EXPERIMENT_LOADED();

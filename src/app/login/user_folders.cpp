@@ -80,47 +80,68 @@ bool WriteSeal(const QString& pending, const UserInfoRecord& account) {
            file.write(account.name.toUtf8() + '\n' + seal) > 0 && file.flush() && ::fsync(file.handle()) == 0;
 }
 
-/// The account for which the program put the folder of that name into the pending folder; none when no seal there
-/// matches one.
-const UserInfoRecord* SealedAccount(const QString& pending, const std::vector<UserInfoRecord>& accounts) {
-    const std::optional<QByteArray> text = ReadOwnFile(pending + '/' + kSealFile, kMaxSealBytes);
-    const qsizetype end = text ? text->indexOf('\n') : -1;
-    if (end < 0)
-        return nullptr;
-    const QString name = QString::fromUtf8(text->left(end));
-    const auto account = std::ranges::find(accounts, name, &UserInfoRecord::name);
-    return account != accounts.end() && SealOf(*account, pending) == text->mid(end + 1) ? &*account : nullptr;
+/// The name that the pending folder's seal bears, whether or not the seal is whole or its account is there.
+std::optional<QString> SealedName(const std::optional<QByteArray>& seal) {
+    const qsizetype end = seal ? seal->indexOf('\n') : -1;
+    return end < 0 ? std::nullopt : std::optional(QString::fromUtf8(seal->left(end)));
 }
 
-/// Puts a user's folder back from the pending folder, or deletes the pending folder, as the accounts say. The
-/// folder of an account that is there goes back only with that account's seal: anything else that bears its name
-/// is left as it is for the laboratory, since it may hold someone's data.
+/// The account for which the program put the folder of that name into the pending folder; none when no seal there
+/// matches one.
+const UserInfoRecord* SealedAccount(const QString& pending, const std::optional<QByteArray>& seal,
+                                    const std::vector<UserInfoRecord>& accounts) {
+    const std::optional<QString> name = SealedName(seal);
+    if (!name)
+        return nullptr;
+    const auto account = std::ranges::find(accounts, *name, &UserInfoRecord::name);
+    return account != accounts.end() && SealOf(*account, pending) == seal->mid(seal->indexOf('\n') + 1) ? &*account
+                                                                                                        : nullptr;
+}
+
+/// What a file manager leaves in a folder that it has shown: hidden files, never a folder and never a user's data.
+bool IsLitter(const QString& path) {
+    return QFileInfo(path).fileName().startsWith('.') && KindAt(path) == PathKind::File;
+}
+
+/// Puts a user's folder back from the pending folder, and deletes the pending folder once nothing is left in it but
+/// what the program itself put there and no account needs any more. The folder of an account that is there goes back
+/// only with that account's seal, and anything else that may be someone's data (a folder of an account's name that
+/// the program did not set aside for it, a folder renamed by hand) is left as it is for the laboratory, and told.
 void FinishPendingFolder(const QString& programFolder, const QString& pending,
                          const std::vector<UserInfoRecord>& accounts) {
     QStringList held = QDir(pending).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     held.removeOne(kSealFile);
-    QStringList ofAccounts;
+    const std::optional<QByteArray> seal = ReadOwnFile(pending + '/' + kSealFile, kMaxSealBytes);
+    const UserInfoRecord* account = SealedAccount(pending, seal, accounts);
+    const QString user = account ? account->name : SealedName(seal).value_or(QString());
+    if (account && held.contains(user) && KindAt(pending + '/' + user) == PathKind::Folder) {
+        const QString folder = GetUserFolderPath(programFolder, user);
+        if (!MoveToFreePath(pending + '/' + user, folder))
+            return Notify(
+                QString("用户%1的目录保存在%2中,而%3已被占用,请由实验室确认后手动处理")
+                    .arg(user, QDir::toNativeSeparators(pending + '/' + user), QDir::toNativeSeparators(folder)));
+        held.removeOne(user);
+    } else if (!account && !user.isEmpty() &&
+               std::ranges::none_of(accounts, [&](const UserInfoRecord& other) { return other.HasName(user); })) {
+        // The folder that the program set aside for an account that is gone: a registration cut short before its
+        // account was stored, or a removal after it was deleted.
+        held.removeOne(user);
+    }
+    QStringList kept;
     for (const QString& name : held)
-        if (std::ranges::any_of(accounts, [&](const UserInfoRecord& account) { return account.HasName(name); }))
-            ofAccounts << name;
-    if (ofAccounts.isEmpty()) {
-        // A registration cut short before its account was stored, or a removal after it was deleted.
+        if (!IsLitter(pending + '/' + name))
+            kept << name;
+    if (kept.isEmpty()) {
         DeleteFolderTree(pending);
         return;
     }
-    const UserInfoRecord* account = SealedAccount(pending, accounts);
-    const QString user = account ? account->name : QString();
-    if (!account || ofAccounts != QStringList{user} || KindAt(pending + '/' + user) != PathKind::Folder) {
-        Notify(QString("%1中有与用户%2同名的目录,但不是本程序为该用户留下的,未作任何处理,请由实验室确认后手动处理")
-                   .arg(QDir::toNativeSeparators(pending), ofAccounts.join("、")));
-        return;
-    }
-    const QString folder = GetUserFolderPath(programFolder, user);
-    if (MoveToFreePath(pending + '/' + user, folder))
-        DeleteFolderTree(pending);
+    const QString where = QDir::toNativeSeparators(pending);
+    if (account)
+        Notify(QString("%1是本程序为用户%2移出的目录,其中的%3可能是该用户的数据,已原样保留,请由实验室确认后手动处理")
+                   .arg(where, user, kept.join("、")));
     else
-        Notify(QString("用户%1的目录保存在%2中,而%3已被占用,请由实验室确认后手动处理")
-                   .arg(user, QDir::toNativeSeparators(pending + '/' + user), QDir::toNativeSeparators(folder)));
+        Notify(QString("%1中的%2可能是用户的数据,本程序不能确认它是自己留下的,已原样保留,请由实验室确认后手动处理")
+                   .arg(where, kept.join("、")));
 }
 
 /// Builds the new user's folder inside the pending folder: the database, its spare copy and the recordings' folder.
@@ -245,13 +266,14 @@ bool RegisterUser(const QString& programFolder, CUserInfoTable& accounts, const 
         Notify(QString("无法创建用户目录:%1").arg(folder));
         return false;
     }
-    const QString draft = pending + '/' + user;
-    if (!MakeUserFolder(programFolder, draft, user, databasePassword)) {
+    // Sealed before anything goes in, so that the next start knows whatever a kill leaves there for the program's.
+    if (!WriteSeal(pending, account)) {
+        Notify(QString("无法创建用户目录:%1").arg(folder));
         DeleteFolderTree(pending);
         return false;
     }
-    if (!WriteSeal(pending, account)) {
-        Notify(QString("无法创建用户目录:%1").arg(folder));
+    const QString draft = pending + '/' + user;
+    if (!MakeUserFolder(programFolder, draft, user, databasePassword)) {
         DeleteFolderTree(pending);
         return false;
     }

@@ -63,6 +63,15 @@ QWidget* FrontWindow() {
     return nullptr;
 }
 
+/// After a box has gone: without a window manager, nothing gives the keyboard to another window, and the operator's
+/// keys would reach none. The window that was in front of the box gets it back, unless another one of the program's
+/// has it by then.
+void GiveKeyboardBack(const QPointer<QWidget>& front) {
+    const QWidget* active = QApplication::activeWindow();
+    if (front && front->isVisible() && (!active || !active->isVisible()))
+        front->window()->activateWindow();
+}
+
 QMessageBox* MakeBox(const Notice& notice) {
     auto* box = new QMessageBox(FrontWindow());
     box->setObjectName("messageBox");
@@ -86,7 +95,9 @@ void AddButton(QMessageBox& box, QMessageBox::StandardButton which, const QStrin
     button->setObjectName(name);
 }
 
-/// What Escape and the window's close do to a box.
+/// What Escape and the window's close do to a box. A question that must be answered keeps its close button, since
+/// some window managers draw one whatever the window asks for; closing it answers No, which leaves everything as it
+/// is, while Escape, which a finger can hit on its way, does nothing.
 enum class Escape { Closes, DoesNothing, CallsOff };
 
 /// Stands between a box and its own handling of Escape and the window's close, so that a question is answered by
@@ -113,6 +124,8 @@ private:
         event->ignore();
         if (EscapeDoes == Escape::CallsOff)
             Box.done(kCalledOff);
+        else if (event->type() == QEvent::Close)
+            Box.done(QMessageBox::No);
         return true;
     }
 
@@ -144,11 +157,11 @@ Answer MessageBoxSink::Ask(const Notice& question, bool mayCallOff) {
     AddButton(*box, QMessageBox::No, "否(&N)", "noButton");
     box->setDefaultButton(QMessageBox::Yes);
     BoxGuard::Guard(*box, mayCallOff ? Escape::CallsOff : Escape::DoesNothing);
-    // A question that only its buttons answer offers no close button that would do nothing.
-    box->setWindowFlag(Qt::WindowCloseButtonHint, mayCallOff);
     OpenBox = box;
+    const QPointer<QWidget> front = box->parentWidget();
     const int result = box->exec();
     delete box;
+    GiveKeyboardBack(front);
     ShowNextSoon();
     if (result == QMessageBox::Yes)
         return Answer::Yes;
@@ -161,6 +174,8 @@ void MessageBoxSink::WaitUntilRead() {
         return;
     QEventLoop loop;
     connect(this, &MessageBoxSink::AllRead, &loop, &QEventLoop::quit);
+    // A notice whose box was never asked for, since that failed after it was queued, would keep the loop waiting.
+    ShowNextSoon();
     loop.exec();
 }
 
@@ -178,11 +193,12 @@ void MessageBoxSink::ShowNext() {
     OpenBox = MakeBox(Unread.front());
     AddButton(*OpenBox, QMessageBox::Ok, "确定", "okButton");
     BoxGuard::Guard(*OpenBox, Escape::Closes);
-    connect(OpenBox, &QDialog::finished, this, [this, box = OpenBox.data()] {
+    connect(OpenBox, &QDialog::finished, this, [this, box = OpenBox.data(), front = QPointer(OpenBox->parentWidget())] {
         Unread.pop_front();
         OpenBox = nullptr;
         box->disconnect(this);
         box->deleteLater();
+        GiveKeyboardBack(front);
         ShowNextSoon();
     });
     // A box that goes down with the window beneath it was not read, and comes again.

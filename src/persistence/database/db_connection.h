@@ -56,7 +56,9 @@ public:
     /// The variable must outlive the outermost transaction.
     template <class Value>
     void Assign(Value& variable, Value value) {
-        Undo.push_back([&variable, old = std::exchange(variable, std::move(value))] { variable = old; });
+        // The way back first: should there be no memory for it, the variable keeps what the database keeps.
+        Undo.push_back([&variable, old = variable] { variable = old; });
+        variable = std::move(value);
     }
 
     /// Prepares a statement on the table, whose later errors will bear the text `failure`. Throws DbError.

@@ -4,12 +4,16 @@
 // reader of a camera that it works on in place of a file. It leaves the run as the program does.
 //
 //     failing_run <program folder> <user> <database> error|memory|failed-store|earlier-failed-store|
-//                 second-exception|failing-message|recorder-thread|camera-reader
+//                 failing-message|recorder-thread|camera-reader|allocation:N|message:N
 //
-// Every notice goes to standard output, each ended by a zero byte.
+// Every notice goes to standard output, each ended by a zero byte. With allocation:N, the ending's N-th allocation
+// fails, as it would for want of memory; with message:N, the N-th from when the message of the failure is given,
+// which the program's message boxes then show, and an operator reads and closes. N = 0 fails none, and gives the
+// count of the allocations on standard error.
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -17,13 +21,17 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "acquisition/engine/channel_tests.h"
 #include "app/failure_ending.h"
 #include "app/frame/main_frame.h"
 #include "app/ravenfold_application.h"
 #include "base/thread_failure.h"
+#include "controls/dialogs/message_box_sink.h"
 #include "support/modal_driver.h"
 #include "support/scene.h"
 #include "support/scripted_camera.h"
@@ -31,6 +39,83 @@
 #include "workspace/workspace.h"
 
 namespace {
+
+/// Fails one allocation of the window's thread, counted from when it is armed.
+namespace injected {
+std::atomic<bool> Armed = false;
+std::atomic<long> Left = 0;  ///< Before the one that fails; negative when none is to fail.
+std::atomic<long> Counted = 0;
+std::thread::id Thread;
+
+void Arm(long failing) {
+    Thread = std::this_thread::get_id();
+    Counted = 0;
+    Left = failing - 1;
+    Armed = true;
+}
+
+void Disarm() {
+    Armed = false;
+}
+}  // namespace injected
+
+void* Allocate(std::size_t size) {
+    if (injected::Armed && std::this_thread::get_id() == injected::Thread) {
+        ++injected::Counted;
+        if (injected::Left-- == 0)
+            throw std::bad_alloc();
+    }
+    if (void* memory = std::malloc(size == 0 ? 1 : size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+/// Under the address sanitizer, memory that its own operator new gave out before these took over comes back to them
+/// and goes to free, which it would take for a mismatch.
+extern "C" const char* __asan_default_options() {
+    return "alloc_dealloc_mismatch=0";
+}
+
+namespace {
+
+/// The program's message boxes, with the allocations counted from when the failure's message is given.
+class ArmingSink : public NoticeSink {
+public:
+    ArmingSink(MessageBoxSink& boxes, long failing) : Boxes(boxes), Failing(failing), Previous(SetNoticeSink(this)) {}
+    ~ArmingSink() override { SetNoticeSink(Previous); }
+    void Show(const Notice& notice) override {
+        if (notice.Caption == "程序出错")
+            injected::Arm(Failing);
+        Boxes.Show(notice);
+    }
+    Answer Ask(const Notice& question, bool mayCallOff) override { return Boxes.Ask(question, mayCallOff); }
+
+private:
+    MessageBoxSink& Boxes;
+    long Failing;
+    NoticeSink* Previous;
+};
 
 /// What the operator would read.
 class PrintedNotices : public NoticeSink {
@@ -46,14 +131,12 @@ public:
         return Answer::Yes;
     }
 
-private:
     static void Print(const QString& text) {
         std::fputs(qUtf8Printable(text), stdout);
         std::fputc(0, stdout);
         std::fflush(stdout);
     }
 
-public:
     /// The message that tells of the failure throws, as it would for want of memory.
     bool FailingMessage = false;
 };
@@ -102,6 +185,10 @@ int main(int argc, char** argv) {
     const QString folder = argv[1], hook = argv[4];
     PrintedNotices notices;
     notices.FailingMessage = hook == "failing-message";
+    // A failure of one allocation in the ending, or in the message, after the second trial's test has failed.
+    const bool allocation = hook.startsWith("allocation:"), message = hook.startsWith("message:");
+    const long failing = hook.section(':', 1).toLong();
+    const bool twoTrials = allocation || message;
     auto device = std::make_unique<ScriptedCamera>();
     ScriptedCamera& scripted = *device;
     Workspace work(argv[2], argv[3], ReadDatabasePassword(folder), std::move(device));
@@ -122,7 +209,7 @@ int main(int argc, char** argv) {
         auto& tree = Find<QTreeWidget>(frame, "trialTree");
         RunModal([&] { RightClickTreeItem(tree, {"对照组-动物 1"}); },
                  {ChooseMenuItem("添加新轨迹"), PressButton("okButton")});
-        if (hook == "second-exception")
+        if (twoTrials)
             RunModal([&] { RightClickTreeItem(tree, {"对照组-动物 1"}); },
                      {ChooseMenuItem("添加新轨迹"), PressButton("okButton")});
         ClickTreeItem(tree, {"对照组-动物 1-1"});
@@ -138,11 +225,6 @@ int main(int argc, char** argv) {
 
     auto* tests = frame.findChild<ChannelTests*>();
     CTrackRecord* second = work.TrackStore.FindRecord("对照组-动物 1-2");
-    // The second trial's end, which only the failure's ending brings, throws again.
-    QObject::connect(tests, &ChannelTests::TestEnded, [&](int, const CTrackRecord& ended) {
-        if (&ended == second)
-            throw std::runtime_error("thrown while the tests end");
-    });
 
     // The behaviour list has taken the event, and the frame is not yet done: the tests that are due have not been
     // ended, nor has the frame been shown.
@@ -167,13 +249,13 @@ int main(int argc, char** argv) {
         }
         if (hook == "failed-store")
             SetSavesFail(work.DbConnection, true);
-        if (hook == "earlier-failed-store" || hook == "second-exception") {
+        if (hook == "earlier-failed-store" || twoTrials) {
             // The test ends on a full disk, say, and its trial waits in memory for Save.
             SetSavesFail(work.DbConnection, true);
             tests->EndChannelTest(0);
             SetSavesFail(work.DbConnection, false);
         }
-        if (hook == "second-exception") {
+        if (twoTrials) {
             tests->StartChannelTest(*second, 0, StartMode::Manual, false);
             return;
         }
@@ -181,5 +263,32 @@ int main(int argc, char** argv) {
     });
     application.Run();
     camera.reset();
-    return application.HasFailed() ? EndAfterFailure(application, &frame) : EXIT_SUCCESS;
+    if (!application.HasFailed())
+        return EXIT_SUCCESS;
+    // As the program ends: the message waits in its box until the operator has read it.
+    MessageBoxSink boxes;
+    std::optional<ArmingSink> arming;
+    if (message)
+        arming.emplace(boxes, failing);
+    else
+        SetNoticeSink(&notices);
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+                PrintedNotices::Print(box->text().remove(QChar(0x200B)));
+                box->findChild<QPushButton*>("okButton")->click();
+            }
+    });
+    reader.start(50);
+    if (allocation)
+        injected::Arm(failing);
+    EndAfterFailure(application, &frame);
+    if (allocation)
+        injected::Disarm();
+    if (message && failing == 0)
+        boxes.WaitUntilRead();
+    if ((allocation || message) && failing == 0)
+        std::fprintf(stderr, "allocations: %ld\n", injected::Counted.load());
+    ExitAfterFailure(boxes);
 }
