@@ -14,8 +14,8 @@ struct RecordingPieces {
     int FrameCount = 0;
 };
 
-/// Records that many frames of noise at 15 a second, and takes the finished file apart.
-inline RecordingPieces RecordPieces(int frames, cv::Size size = {64, 48}) {
+/// Records that many frames of noise at 15 a second, and returns the finished file; empty when it could not be read.
+inline QByteArray RecordNoise(int frames, cv::Size size = {64, 48}) {
     const QTemporaryDir folder;
     CVideoRecorder recorder;
     CTrackRecord trial("对照组-动物 1");
@@ -32,9 +32,14 @@ inline RecordingPieces RecordPieces(int frames, cv::Size size = {64, 48}) {
     recorder.StopTrackRecording(trial, day);
     recorder.Flush();
     QFile file(trial.VideoRecordFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+/// RecordNoise, with the finished file taken apart.
+inline RecordingPieces RecordPieces(int frames, cv::Size size = {64, 48}) {
+    const QByteArray whole = RecordNoise(frames, size);
+    if (whole.isEmpty())
         return {};
-    const QByteArray whole = file.readAll();
     const qsizetype list = whole.indexOf("movi") - 8;
     // The indexes after the frames.
     qsizetype index = whole.indexOf("idx1", list);

@@ -287,22 +287,8 @@ TEST(Recordings, AfterTheFolderMovedEachRecordingIsFoundAtItsPlaceInIt) {
 
 TEST(Recordings, ACutOffOrDamagedFileIsMeasuredByTheFramesWhollyInIt) {
     const QTemporaryDir folder;
-    CVideoRecorder recorder;
-    CTrackRecord trial("对照组-动物 1");
-    trial.TrackName = "A";
-    trial.VideoRecord = true;
-    trial.FrameRate = 15;
-    recorder.StartTrackRecording(trial, {folder.path(), "实验", {64, 48}}, kDay);
-    cv::Mat noise(48, 64, CV_8UC3);
-    for (int frame = 0; frame < 60; ++frame) {
-        cv::randu(noise, 0, 255);
-        recorder.WriteRecordedFrame(noise, frame / 15.0f, kDay);
-    }
-    recorder.StopTrackRecording(trial, kDay);
-    recorder.Flush();
-    QFile finished(trial.VideoRecordFileName);
-    ASSERT_TRUE(finished.open(QIODevice::ReadOnly));
-    const QByteArray whole = finished.readAll();
+    const QByteArray whole = RecordNoise(60);
+    ASSERT_FALSE(whole.isEmpty());
     // The indexes after the frames name them too.
     qsizetype indexes = whole.indexOf("idx1");
     if (const qsizetype odml = whole.indexOf("ix00"); odml > 0)
